@@ -87,3 +87,13 @@ int MessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons,
 void ShowInformation(const QString &text);
 void ShowPlainMessage(const QString &text);
 bool PlainConfirm(const QString &text);
+
+// Outside text inside a Persian message. A path or another left-to-right value
+// is wrapped in a left-to-right isolate so that the bidi algorithm does not
+// jumble it with the Persian around it; a quoted value (a cell text, a reader's
+// complaint) is cut to `maxChars` characters with an ellipsis and wrapped in a
+// first-strong isolate, so neither its length nor its direction can bury the message.
+QString ltrIsolate(const QString &text);
+QString quotedValue(const QString &text, int maxChars = 40);
+// A file path for a message: native separators, in a left-to-right isolate.
+QString pathForMessage(const QString &path);
