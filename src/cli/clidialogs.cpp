@@ -29,13 +29,28 @@ int CliDialogs::messageDialog(const QString &text, TMsgDlgType, TMsgDlgButtons b
     return result ? result : mrOk;
 }
 
-void CliDialogs::plainMessage(const QString &text) { printErr(text); }
+void CliDialogs::plainMessage(const QString &text)
+{
+    printErr(text);
+}
 
-bool CliDialogs::plainConfirm(const QString &text) { return ask(text); }
+bool CliDialogs::plainConfirm(const QString &text)
+{
+    return ask(text);
+}
 
-QString CliDialogs::openFileName(const QString &, const QString &) { return {}; }
-QString CliDialogs::saveFileName(const QString &, const QString &) { return {}; }
-QString CliDialogs::folderName(const QString &) { return {}; }
+QString CliDialogs::openFileName(const QString &, const QString &)
+{
+    return {};
+}
+QString CliDialogs::saveFileName(const QString &, const QString &)
+{
+    return {};
+}
+QString CliDialogs::folderName(const QString &)
+{
+    return {};
+}
 
 QString CliDialogs::password(const QString &prompt)
 {

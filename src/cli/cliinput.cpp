@@ -23,13 +23,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-bool isInteractive() { return isatty(fileno(stdin)) && isatty(fileno(stderr)); }
+bool isInteractive()
+{
+    return isatty(fileno(stdin)) && isatty(fileno(stderr));
+}
 
 std::string readTerminalLine(bool echo)
 {
     std::string line;
 #ifndef _WIN32
-    termios old {};
+    termios old{};
     const bool hide = !echo && tcgetattr(fileno(stdin), &old) == 0;
     if (hide) {
         termios quiet = old;
@@ -55,7 +58,6 @@ std::string readTerminalLine(bool echo)
 #endif
     return line;
 }
-
 
 QString workbookPassword(const QString &passwordFile)
 {

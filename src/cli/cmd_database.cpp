@@ -1,10 +1,13 @@
 // version and db-upgrade
 
 #include "command.h"
+#include "data/apperror.h"
+#include "data/messages.h"
 #include "data/schemaupgrade.h"
 #include "data/tdm.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,10 +22,11 @@ int version(CliContext &)
 int dbUpgrade(CliContext &context)
 {
     TDM &dm = DM();
-    if (!context.args.isEmpty())
-        dm.connectDatabase(context.args.first());
-    else
-        dm.connectDatabase(dm.programPath(u"payroll.db"_s));
+    const QString path = context.args.isEmpty() ? dm.programPath(u"payroll.db"_s) : context.args.first();
+    // Opening a name that does not exist would make an empty database of it.
+    if (!QFileInfo(path).isFile())
+        throw AppError(u"فايل "_s + pathForMessage(path) + u" وجود ندارد"_s);
+    dm.connectDatabase(path);
     const QStringList changes = upgrade_schema(dm);
     if (changes.isEmpty())
         printOut(u"up to date: nothing changed"_s);
@@ -32,7 +36,8 @@ int dbUpgrade(CliContext &context)
 }
 
 const CliCommandRegistration versionCommand({u"version"_s, u"version"_s, false, version});
-const CliCommandRegistration upgradeCommand(
-    {u"db-upgrade"_s, u"db-upgrade [DATABASE]   (default: payroll.db of the program folder)"_s, false, dbUpgrade});
+const CliCommandRegistration upgradeCommand({u"db-upgrade"_s,
+                                             u"db-upgrade [DATABASE]   (default: payroll.db of the program folder)"_s,
+                                             false, dbUpgrade});
 
 } // namespace

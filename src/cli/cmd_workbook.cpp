@@ -68,7 +68,8 @@ int workbook(CliContext &context)
 {
     QStringList args = context.args;
     if (args.contains(u"--password"_s))
-        throw AppError(u"پسورد را در خط فرمان ننویسید؛ از --password-file یا متغیر PAYROLL_EXCEL_PASSWORD استفاده کنید."_s);
+        throw AppError(
+            u"پسورد را در خط فرمان ننویسید؛ از --password-file یا متغیر PAYROLL_EXCEL_PASSWORD استفاده کنید."_s);
     const QString sheetText = takeOption(args, u"--sheet"_s);
     const QString passwordFile = takeOption(args, u"--password-file"_s);
     const QString rowsText = takeOption(args, u"--rows"_s);

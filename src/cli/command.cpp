@@ -14,9 +14,15 @@ QList<CliCommand> &registry()
 }
 } // namespace
 
-void registerCliCommand(const CliCommand &command) { registry().append(command); }
+void registerCliCommand(const CliCommand &command)
+{
+    registry().append(command);
+}
 
-const QList<CliCommand> &cliCommands() { return registry(); }
+const QList<CliCommand> &cliCommands()
+{
+    return registry();
+}
 
 QString takeOption(QStringList &args, const QString &name)
 {
@@ -30,7 +36,10 @@ QString takeOption(QStringList &args, const QString &name)
     return value;
 }
 
-bool takeFlag(QStringList &args, const QString &name) { return args.removeAll(name) > 0; }
+bool takeFlag(QStringList &args, const QString &name)
+{
+    return args.removeAll(name) > 0;
+}
 
 void printOut(const QString &line)
 {

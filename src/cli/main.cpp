@@ -8,23 +8,60 @@
 #include "data/tdm.h"
 
 #include <QCoreApplication>
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void usage()
+// The usage on standard output when asked for, on standard error after a mistake.
+void usage(void (*print)(const QString &))
 {
-    printErr(u"usage: payroll-cli [--program-folder DIR] COMMAND [ARGS...]"_s);
+    print(u"usage: payroll-cli [--program-folder DIR] COMMAND [ARGS...]"_s);
     for (const CliCommand &c : cliCommands())
-        printErr(u"  "_s + c.usage);
+        print(u"  "_s + c.usage);
 }
 
 int runCommand(const CliCommand &command, CliContext &context, TDM &dm)
 {
-    if (command.needsDatabase && !open_database(dm))
-        return 1;
+    if (context.args.contains(u"--help"_s)) {
+        printOut(u"usage: payroll-cli [--program-folder DIR] "_s + command.usage);
+        return 0;
+    }
+    if (command.needsDatabase) {
+        // The same data steps as the program's start: an old database is
+        // upgraded and a workbook that has gone points at the sample.
+        if (!open_database(dm))
+            return 1;
+        prepare_database(dm);
+    }
     return command.run(context);
+}
+
+int run(QStringList args, CliDialogs &dialogs, TDM &dm)
+{
+    const QString folder = takeOption(args, u"--program-folder"_s);
+    if (!folder.isEmpty())
+        dm.setProgramFolder(folder);
+    dialogs.assumeYes = takeFlag(args, u"--yes"_s);
+    if (args.isEmpty()) {
+        usage(printErr);
+        return 2;
+    }
+    if (args.first() == u"help"_s || args.first() == u"--help"_s) {
+        usage(printOut);
+        return 0;
+    }
+    const QString name = args.takeFirst();
+    for (const CliCommand &command : cliCommands()) {
+        if (command.name != name)
+            continue;
+        CliContext context{args, dialogs.assumeYes};
+        return runCommand(command, context, dm);
+    }
+    printErr(u"دستور ناشناخته: "_s + name);
+    usage(printErr);
+    return 2;
 }
 
 } // namespace
@@ -40,26 +77,12 @@ int main(int argc, char *argv[])
     auto dm = createDataModule();
 
     try {
-        const QString folder = takeOption(args, u"--program-folder"_s);
-        if (!folder.isEmpty())
-            dm->setProgramFolder(folder);
-        dialogs.assumeYes = takeFlag(args, u"--yes"_s);
-        if (args.isEmpty() || args.first() == u"help"_s || args.first() == u"--help"_s) {
-            usage();
-            return args.isEmpty() ? 2 : 0;
-        }
-        const QString name = args.takeFirst();
-        for (const CliCommand &command : cliCommands()) {
-            if (command.name != name)
-                continue;
-            CliContext context{args, dialogs.assumeYes};
-            return runCommand(command, context, *dm);
-        }
-        printErr(u"دستور ناشناخته: "_s + name);
-        usage();
-        return 2;
+        return run(args, dialogs, *dm);
     } catch (const AppError &e) {
         printErr(e.message());
+        return 1;
+    } catch (const std::bad_alloc &) {
+        printErr(u"حافظه کافي نيست ، عمليات متوقف شد"_s);
         return 1;
     }
 }

@@ -3,13 +3,13 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
+#include "formboxes.h"
 #include "popup/frmpopup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,29 +18,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QWidget *withButton(QLineEdit *edit, QToolButton *button)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(edit);
-    button->setText(u"..."_s);
-    button->setFocusPolicy(Qt::NoFocus);
-    layout->addWidget(button);
-    return row;
-}
-
-QLineEdit *numberBox()
-{
-    auto *edit = new QLineEdit;
-    edit->setValidator(new QIntValidator(0, 1000000, edit));
-    return edit;
-}
-
-} // namespace
 
 TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<InsuranceList>(DM()))
 {
@@ -61,7 +38,7 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     cxMaskEdit1->setInputMask(u"0000/00;_"_s);
     cxMaskEdit1->setLayoutDirection(Qt::LeftToRight);
     cxButtonEdit2 = new QLineEdit;
-    cxButtonEdit2->setLayoutDirection(Qt::LeftToRight);
+    makePathBox(cxButtonEdit2);
     excelButton = new QToolButton;
     cxSheet = numberBox();
     cxSheet->setReadOnly(true);
@@ -75,7 +52,7 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     cxCheckBox1 = new QCheckBox(u"تشخیص هوشمند"_s);
     cxCheckBox1->setToolTip(u"زیر شماره DSW ID1 اگر خالی باشد اطلاعات به پایان رسیده است"_s);
     cxButtonEdit3 = new QLineEdit;
-    cxButtonEdit3->setLayoutDirection(Qt::LeftToRight);
+    makePathBox(cxButtonEdit3);
     destButton = new QToolButton;
 
     auto *form = new QFormLayout;
@@ -105,10 +82,16 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     buttons->addWidget(helpButton);
     buttons->addWidget(cxButton2);
 
+    // What the last run wrote, under the buttons.
+    lblResult = new QLabel;
+    lblResult->setWordWrap(true);
+    lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(form);
     outer->addStretch();
     outer->addLayout(buttons);
+    outer->addWidget(lblResult);
 
     connect(siteButton, &QToolButton::clicked, this, &TfrmBime::cxButtonEdit1PropertiesButtonClick);
     connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmBime::cxButtonEdit1Exit);
@@ -177,16 +160,18 @@ void TfrmBime::load_settings(const QString &siteCode)
     cxButtonEdit2->setText(s.excel_file);
     cxSheet->setText(s.sheet_index);
     cxStartNo->setText(s.start_no);
-    cxEndNo->setText(s.end_no);
     cxButtonEdit3->setText(s.dest);
+    // The detection first, then the end row: turning the detection off empties
+    // the box, and the end row of this workshop must survive that.
     cxCheckBox1->setChecked(s.smart_end);
     cxCheckBox1PropertiesChange(s.smart_end);
+    cxEndNo->setText(s.end_no);
 }
 
 void TfrmBime::cxButtonEdit2PropertiesButtonClick()
 {
-    const QString file = dialogProvider()->openFileName(u"Excel Files (*.xls;*.xlsx)|*.xls;*.xlsx"_s,
-                                                        cxButtonEdit2->text());
+    const QString file =
+        dialogProvider()->openFileName(u"Excel Files (*.xls;*.xlsx)|*.xls;*.xlsx"_s, cxButtonEdit2->text());
     if (!file.isEmpty())
         cxButtonEdit2->setText(file);
 }
@@ -227,17 +212,27 @@ InsuranceSettings TfrmBime::settingsFromBoxes() const
 QWidget *TfrmBime::boxOf(InsuranceBox box) const
 {
     switch (box) {
-    case InsuranceBox::Site: return cxButtonEdit1;
-    case InsuranceBox::ListKind: return cxComboBox1;
-    case InsuranceBox::ListNo: return cxListNo;
-    case InsuranceBox::Ym: return cxMaskEdit1;
-    case InsuranceBox::ExcelFile: return cxButtonEdit2;
-    case InsuranceBox::Sheet: return cxSheet;
-    case InsuranceBox::StartNo: return cxStartNo;
-    case InsuranceBox::EndNo: return cxEndNo;
-    case InsuranceBox::Dest: return cxButtonEdit3;
+    case InsuranceBox::Site:
+        return cxButtonEdit1;
+    case InsuranceBox::ListKind:
+        return cxComboBox1;
+    case InsuranceBox::ListNo:
+        return cxListNo;
+    case InsuranceBox::Ym:
+        return cxMaskEdit1;
+    case InsuranceBox::ExcelFile:
+        return cxButtonEdit2;
+    case InsuranceBox::Sheet:
+        return cxSheet;
+    case InsuranceBox::StartNo:
+        return cxStartNo;
+    case InsuranceBox::EndNo:
+        return cxEndNo;
+    case InsuranceBox::Dest:
+        return cxButtonEdit3;
     case InsuranceBox::Columns:
-    case InsuranceBox::None: break;
+    case InsuranceBox::None:
+        break;
     }
     return nullptr;
 }
@@ -245,14 +240,21 @@ QWidget *TfrmBime::boxOf(InsuranceBox box) const
 void TfrmBime::cxButton1Click()
 {
     InsuranceBox failed = InsuranceBox::None;
+    lblResult->clear();
     try {
-        m_list->generate(settingsFromBoxes(), &failed);
+        if (m_list->generate(settingsFromBoxes(), &failed))
+            lblResult->setText(m_list->lastResult.summary().replace(u"\r\n"_s, u"\n"_s));
     } catch (const AppError &e) {
         MessageDialog(e.message(), TMsgDlgType::mtError, mbOK, 0);
+    } catch (const std::bad_alloc &) {
+        MessageDialog(u"حافظه کافي نيست ، عمليات متوقف شد"_s, TMsgDlgType::mtError, mbOK, 0);
     }
     QWidget *box = boxOf(failed);
     if (box && box->isEnabled() && box->isVisible())
         box->setFocus();
 }
 
-void TfrmBime::cxButton2Click() { Close(); }
+void TfrmBime::cxButton2Click()
+{
+    Close();
+}

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -30,16 +31,17 @@ public:
     QLineEdit *cxMaskEdit1 = nullptr;   // year and month, 0000/00
     QLineEdit *cxButtonEdit2 = nullptr; // workbook
     QToolButton *excelButton = nullptr;
-    QLineEdit *cxSheet = nullptr;       // sheet number, shown only
+    QLineEdit *cxSheet = nullptr; // sheet number, shown only
     QLineEdit *edtExcelPassword = nullptr;
     QLineEdit *cxStartNo = nullptr;
     QLineEdit *cxEndNo = nullptr;
     QCheckBox *cxCheckBox1 = nullptr;   // smart end detection
     QLineEdit *cxButtonEdit3 = nullptr; // destination folder
     QToolButton *destButton = nullptr;
-    QPushButton *cxButton1 = nullptr;   // generate
-    QPushButton *cxButton2 = nullptr;   // close
+    QPushButton *cxButton1 = nullptr; // generate
+    QPushButton *cxButton2 = nullptr; // close
     QPushButton *helpButton = nullptr;
+    QLabel *lblResult = nullptr; // what the last run wrote
 
     InsuranceList &list() { return *m_list; }
     InsuranceSettings settingsFromBoxes() const;

@@ -7,12 +7,34 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Types text as a Persian keyboard would: key events that carry the characters
+// (QTest's own key clicks know only ASCII).
+void typeText(QWidget *box, const QString &text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(box, &release);
+    }
+}
 
 int records(const QString &folder, const QString &name)
 {
@@ -46,6 +68,8 @@ struct FormFixture {
         form->cxListNo->setFocus();
         form->cxButtonEdit2->setText(TestFolder::testData(u"insurance/payroll.xlsx"_s));
         form->cxMaskEdit1->setText(u"140309"_s);
+        form->cxComboBox1->setCurrentIndex(0); // the workshop has no saved kind or number
+        form->cxListNo->setText(u"1"_s);
         form->cxButtonEdit3->setText(dest.path());
     }
 };
@@ -113,34 +137,79 @@ private slots:
         QVERIFY(f.form->cxEndNo->text().isEmpty());
     }
 
-    void questionsAndRowProblem()
+    void previousPairSurvives()
     {
         FormFixture f(true);
         f.chooseWorkshop2();
         QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
         QCOMPARE(records(f.dest.path(), u"dskwor00.dbf"_s), 4);
+        QVERIFY(f.form->lblResult->text().contains(u"تعداد کارکنان : 4 (مرد 1 ، زن 2)"_s));
+        const QByteArray worker = bytesOf(f.dest.filePath(u"dskwor00.dbf"_s));
+        const QByteArray header = bytesOf(f.dest.filePath(u"dskkar00.dbf"_s));
+        f.form->cxMaskEdit1->setText(u"140310"_s); // every record would change
 
         // No to the replace question: nothing changes, no success.
         f.dialogs.clear();
         f.dialogs.answers = {mrNo};
         QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
         QCOMPARE(f.dialogs.shown.size(), 1);
+        QVERIFY(f.form->lblResult->text().isEmpty());
+
+        // A faulty row: every problem in one message, the pair untouched.
+        f.dialogs.clear();
+        f.form->cxStartNo->setText(u"20"_s);
+        f.form->cxEndNo->setText(u"22"_s);
+        QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
+        QCOMPARE(f.dialogs.lastText().count(u"\r\n"_s), 3);
+        QVERIFY(f.dialogs.lastText().contains(u"DSW_ROOZ"_s));
+
+        // A file that is no workbook, and a wrong password: the reader's error.
+        f.form->cxStartNo->setText(u"4"_s);
+        f.form->cxEndNo->setText(u"7"_s);
+        for (const QString &book : {f.folder.file(u"payroll.db"_s), TestFolder::testData(u"sheets/encrypted/agile.xlsx"_s)}) {
+            f.dialogs.clear();
+            f.form->cxButtonEdit2->setText(book);
+            f.form->edtExcelPassword->setText(u"wrong"_s);
+            QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
+            QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtError);
+        }
+        QCOMPARE(bytesOf(f.dest.filePath(u"dskwor00.dbf"_s)), worker);
+        QCOMPARE(bytesOf(f.dest.filePath(u"dskkar00.dbf"_s)), header);
+        QCOMPARE(QDir(f.dest.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    }
+
+    void endRowSurvivesWorkshopChange()
+    {
+        // From a workshop with smart end detection to one without: its end row shows.
+        FormFixture f(true);
+        f.form->cxButtonEdit1->setFocus();
+        f.form->cxButtonEdit1->setText(u"1"_s);
+        f.form->cxListNo->setFocus();
+        QVERIFY(f.form->cxCheckBox1->isChecked() && !f.form->cxEndNo->isEnabled());
+        f.form->cxButtonEdit1->setFocus();
+        f.form->cxButtonEdit1->setText(u"2"_s);
+        f.form->cxListNo->setFocus();
+        QVERIFY(!f.form->cxCheckBox1->isChecked());
+        QVERIFY(f.form->cxEndNo->isEnabled());
+        QCOMPARE(f.form->cxEndNo->text(), u"7"_s);
+    }
+
+    void persianDigitsInBoxes()
+    {
+        FormFixture f(true);
+        f.chooseWorkshop2();
+        for (QLineEdit *box : {f.form->cxStartNo, f.form->cxEndNo, f.form->cxListNo})
+            box->clear();
+        typeText(f.form->cxStartNo, u"\u06F4"_s); // ۴
+        typeText(f.form->cxEndNo, u"\u06F7"_s);   // ۷
+        typeText(f.form->cxListNo, u"\u0661"_s);  // Arabic-Indic 1
+        QCOMPARE(f.form->cxStartNo->text(), u"\u06F4"_s);
+        f.form->cxMaskEdit1->clear();
+        f.form->cxMaskEdit1->setCursorPosition(0);
+        typeText(f.form->cxMaskEdit1, u"\u06F1\u06F4\u06F0\u06F3\u06F0\u06F9"_s);
+        QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
+        QVERIFY2(f.dialogs.texts().contains(u"با موفقيت انجام شد"_s), qPrintable(f.dialogs.texts().join(u" | "_s)));
         QCOMPARE(records(f.dest.path(), u"dskwor00.dbf"_s), 4);
-
-        // A letter in a wage: the row-problem message names the row and the field.
-        f.dialogs.clear();
-        f.form->cxStartNo->setText(u"11"_s);
-        f.form->cxEndNo->setText(u"12"_s);
-        QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
-        QCOMPARE(f.dialogs.texts().last(),
-                 u"در رديف 12 مشکل وجود دارد \r\nدر فايل اکسل اين رديف را چک کنيد\r\nDSW_ROOZ"_s);
-        QCOMPARE(records(f.dest.path(), u"dskwor00.dbf"_s), 1);
-
-        // A file that is no workbook reaches the user as the reader's error.
-        f.dialogs.clear();
-        f.form->cxButtonEdit2->setText(f.folder.file(u"payroll.db"_s));
-        QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
-        QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtError);
     }
 };
 

@@ -50,15 +50,20 @@ void reset_missing_workbooks(TDM &dm)
 
 } // namespace
 
+void prepare_database(TDM &dm)
+{
+    upgrade_schema(dm);
+    reset_missing_workbooks(dm);
+    dm.rep_path = dm.programPath(u"reports/"_s);
+}
+
 StartupResult run_startup_sequence(TDM &dm)
 {
     clean_temp_folder(dm);
     if (!open_database(dm))
         return StartupResult::MissingDatabase;
-    upgrade_schema(dm);
+    prepare_database(dm);
     const int runNum = dm.get_parameter_value(u"run_num"_s).trimmed().toInt();
-    reset_missing_workbooks(dm);
     dm.set_parameter_value(u"run_num"_s, QString::number(runNum + 1));
-    dm.rep_path = dm.programPath(u"reports/"_s);
     return StartupResult::Ready;
 }

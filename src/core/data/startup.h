@@ -15,5 +15,10 @@ void clean_temp_folder(TDM &dm);
 // false) and connects to it.
 bool open_database(TDM &dm);
 
+// The steps on the data after the connection: the schema upgrade, missing
+// workbooks reset to the sample workbook, rep_path. The command-line tool runs
+// them before every command that reads the database.
+void prepare_database(TDM &dm);
+
 // Every step; engine errors (a damaged database) are raised as DbError.
 StartupResult run_startup_sequence(TDM &dm);

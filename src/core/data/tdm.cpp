@@ -267,6 +267,19 @@ QString TDM::kcorrect(const QString &instr)
     return s;
 }
 
+QString latinDigits(const QString &text)
+{
+    QString s = text;
+    for (QChar &c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0660 && u <= 0x0669)
+            c = QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            c = QChar(u'0' + (u - 0x06F0));
+    }
+    return s;
+}
+
 bool TDM::DataSet_Has_Field(const QStringList &fieldNames, const QString &field_name)
 {
     return fieldNames.contains(field_name, Qt::CaseInsensitive);

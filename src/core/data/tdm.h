@@ -80,6 +80,10 @@ private:
     std::unique_ptr<TTxtFile> m_txtFile;
 };
 
+// Persian and Arabic-Indic digits as ASCII digits; nothing else changes. Number
+// boxes and command-line options take the digits a Persian keyboard types.
+QString latinDigits(const QString &text);
+
 // The global instance, created by the program entry (or a test) before use.
 TDM &DM();
 // Creates the global instance; destroying the returned owner removes it.

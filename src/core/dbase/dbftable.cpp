@@ -1,5 +1,6 @@
 #include "dbase/dbftable.h"
 
+#include "data/messages.h"
 #include "persian/codepage1256.h"
 
 #include <QDate>
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <optional>
 #include <shapefil.h>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,10 +22,26 @@ namespace {
 
 // shapelib reaches the file through these hooks, so that Persian folder names
 // work on every platform (the default hooks pass the name to fopen as bytes).
-QFile *qfile(SAFile f)
+// shapelib does not report a failed write of a record or of the header at
+// close, so each file keeps the first failure with the system's reason, and
+// the table asks for it after every write and at close.
+struct HookFile {
+    QFile file;
+    QString error;
+    void fail()
+    {
+        if (error.isEmpty())
+            error = file.errorString();
+    }
+};
+
+HookFile *hookFile(SAFile f)
 {
-    return reinterpret_cast<QFile *>(f);
+    return reinterpret_cast<HookFile *>(f);
 }
+
+// The failure of the last file closed on this thread, read right after DBFClose.
+thread_local QString closeError;
 
 SAFile hookOpen(const char *name, const char *access)
 {
@@ -36,8 +54,9 @@ SAFile hookOpen(const char *name, const char *access)
         mode = QIODevice::ReadWrite;
     if (!a.contains('w') && !QFileInfo(path).isFile())
         return nullptr; // "r" and "r+" never create a file
-    auto *f = new QFile(path);
-    if (!f->open(mode)) {
+    auto *f = new HookFile;
+    f->file.setFileName(path);
+    if (!f->file.open(mode)) {
         delete f;
         return nullptr;
     }
@@ -48,7 +67,7 @@ SAOffset hookRead(void *p, SAOffset size, SAOffset count, SAFile f)
 {
     if (size == 0)
         return 0;
-    const qint64 n = qfile(f)->read(static_cast<char *>(p), qint64(size * count));
+    const qint64 n = hookFile(f)->file.read(static_cast<char *>(p), qint64(size * count));
     return n < 0 ? 0 : SAOffset(n) / size;
 }
 
@@ -56,34 +75,50 @@ SAOffset hookWrite(void *p, SAOffset size, SAOffset count, SAFile f)
 {
     if (size == 0)
         return 0;
-    const qint64 n = qfile(f)->write(static_cast<const char *>(p), qint64(size * count));
+    HookFile *h = hookFile(f);
+    const qint64 n = h->file.write(static_cast<const char *>(p), qint64(size * count));
+    if (n != qint64(size * count))
+        h->fail();
     return n < 0 ? 0 : SAOffset(n) / size;
 }
 
 SAOffset hookSeek(SAFile f, SAOffset offset, int whence)
 {
-    QFile *file = qfile(f);
+    HookFile *h = hookFile(f);
     qint64 pos = qint64(offset);
     if (whence == SEEK_CUR)
-        pos += file->pos();
+        pos += h->file.pos();
     else if (whence == SEEK_END)
-        pos += file->size();
-    return file->seek(pos) ? 0 : SAOffset(-1);
+        pos += h->file.size();
+    if (h->file.seek(pos))
+        return 0;
+    h->fail();
+    return SAOffset(-1);
 }
 
 SAOffset hookTell(SAFile f)
 {
-    return SAOffset(qfile(f)->pos());
+    return SAOffset(hookFile(f)->file.pos());
 }
+
 int hookFlush(SAFile f)
 {
-    return qfile(f)->flush() ? 0 : EOF;
+    HookFile *h = hookFile(f);
+    if (h->file.flush())
+        return 0;
+    h->fail();
+    return EOF;
 }
 
 int hookClose(SAFile f)
 {
-    delete qfile(f);
-    return 0;
+    HookFile *h = hookFile(f);
+    if (h->file.isWritable() && !h->file.flush())
+        h->fail();
+    h->file.close();
+    closeError = h->error;
+    delete h;
+    return closeError.isEmpty() ? 0 : EOF;
 }
 
 int hookRemove(const char *name)
@@ -92,6 +127,11 @@ int hookRemove(const char *name)
 }
 
 thread_local QString lastLibraryError;
+
+QString writeErrorMessage(const QString &path, const QString &reason)
+{
+    return (u"نوشتن در فايل "_s + pathForMessage(path) + u" ممکن نشد : "_s + reason).trimmed();
+}
 void hookError(const char *message)
 {
     lastLibraryError = QString::fromLocal8Bit(message);
@@ -204,6 +244,9 @@ struct DbfTable::Impl {
         if (recNo < 0 || record.size() != recordLength)
             throw AppError(u"در جدول %1 رکوردي انتخاب نشده است"_s.arg(QFileInfo(path).fileName()));
     }
+    // The first failed write to the open file, with the system's reason.
+    QString ioError() const { return handle ? hookFile(handle->fp)->error : QString(); }
+    [[noreturn]] void throwWriteError(const QString &reason) const { throw AppError(writeErrorMessage(path, reason)); }
     QByteArray raw(int field) const
     {
         requireRecord();
@@ -224,9 +267,10 @@ void DbfTable::copyTemplate(const QString &templatePath, const QString &destinat
         throw AppError(u"فايل %1 وجود ندارد"_s.arg(QDir::toNativeSeparators(templatePath)));
     if (QFileInfo::exists(destination) && !QFile::remove(destination))
         throw AppError(u"فايل %1 قابل جايگزيني نمي باشد"_s.arg(QDir::toNativeSeparators(destination)));
-    if (!QFile::copy(templatePath, destination))
-        throw AppError(u"فايل %1 در %2 کپي نشد"_s.arg(QDir::toNativeSeparators(templatePath),
-                                                      QDir::toNativeSeparators(destination)));
+    QFile source(templatePath);
+    if (!source.copy(destination))
+        throw AppError(u"فايل "_s + pathForMessage(templatePath) + u" در "_s + pathForMessage(destination) +
+                       u" کپي نشد : "_s + source.errorString());
     // An installed template may be read-only; its copy is written to.
     QFile(destination).setPermissions(QFile(destination).permissions() | QFile::WriteOwner | QFile::ReadOwner);
 }
@@ -278,9 +322,23 @@ void DbfTable::open(const QString &folder, const QString &fileName, bool readOnl
 
 void DbfTable::close()
 {
-    if (d->handle)
+    if (d->handle) {
         DBFClose(d->handle);
+        closeError.clear();
+    }
     d = std::make_unique<Impl>();
+}
+
+void DbfTable::finish()
+{
+    if (!d->handle)
+        return;
+    const QString path = d->path;
+    DBFClose(d->handle);
+    d = std::make_unique<Impl>();
+    const QString error = std::exchange(closeError, QString());
+    if (!error.isEmpty())
+        throw AppError(writeErrorMessage(path, error));
 }
 
 bool DbfTable::isOpen() const
@@ -357,7 +415,10 @@ double DbfTable::storedNumber(int field) const
     return ec == std::errc() && end == raw.constData() + raw.size() ? value : 0;
 }
 
-void DbfTable::setField(const QString &name, const QString &value) { setField(d->fieldNo(name), value); }
+void DbfTable::setField(const QString &name, const QString &value)
+{
+    setField(d->fieldNo(name), value);
+}
 
 void DbfTable::setField(int i, const QString &value)
 {
@@ -420,9 +481,11 @@ void DbfTable::post()
         DBFSetLastModifiedDate(d->handle, today.year() - 1900, today.month(), today.day());
         d->modified = true;
     }
-    if (!DBFWriteTuple(d->handle, d->recNo, d->record.data()))
-        throw AppError(
-            u"نوشتن در فايل %1 ممکن نشد %2"_s.arg(QDir::toNativeSeparators(d->path), lastLibraryError).trimmed());
+    const bool written = DBFWriteTuple(d->handle, d->recNo, d->record.data());
+    if (!d->ioError().isEmpty())
+        d->throwWriteError(d->ioError());
+    if (!written)
+        d->throwWriteError(lastLibraryError);
 }
 
 QString DbfTable::fieldText(const QString &name) const

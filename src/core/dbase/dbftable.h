@@ -11,7 +11,9 @@
 class DbfFieldError : public AppError {
 public:
     DbfFieldError(const QString &message, const QString &field, int width)
-        : AppError(message), m_field(field), m_width(width) {}
+        : AppError(message), m_field(field), m_width(width)
+    {
+    }
     const QString &field() const { return m_field; }
     int width() const { return m_width; }
 
@@ -43,7 +45,11 @@ public:
 
     // Errors: AppError (missing file, not a dBase table).
     void open(const QString &folder, const QString &fileName, bool readOnly = false);
+    // Closes without a word about failed writes (for clean-up).
     void close();
+    // Closes a table that was written: writes what is pending and the header,
+    // and raises AppError with the system's reason when any write failed.
+    void finish();
     bool isOpen() const;
     bool readOnly() const;
     QString path() const;

@@ -3,6 +3,7 @@
 #include "persian/stom.h"
 
 #include <QDate>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,4 +42,42 @@ int current_jalali_year()
     return jy;
 }
 
-QString to_dsk_date(const QString &text) { return to_dsk_date(text, current_jalali_year()); }
+QString to_dsk_date(const QString &text)
+{
+    return to_dsk_date(text, current_jalali_year());
+}
+
+namespace {
+
+// Days of Esfand in a Jalali year: the day before 1 Farvardin of the next
+// year, found through the Gregorian calendar (Nowruz falls on 19 to 22 March).
+int esfandDays(int jy)
+{
+    const QDate march19(jy + 622, 3, 19);
+    for (int i = 0; i < 5; ++i) {
+        const QDate d = march19.addDays(i);
+        int y = 0, m = 0, day = 0;
+        TStoM::gregorian_to_jalali(d.year(), d.month(), d.day(), y, m, day);
+        if (y == jy + 1 && m == 1 && day == 1) {
+            const QDate before = d.addDays(-1);
+            TStoM::gregorian_to_jalali(before.year(), before.month(), before.day(), y, m, day);
+            return day;
+        }
+    }
+    return 29;
+}
+
+} // namespace
+
+bool valid_dsk_date(const QString &text)
+{
+    if (text.size() != 8 || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return false;
+    const int year = text.left(4).toInt();
+    const int month = text.mid(4, 2).toInt();
+    const int day = text.mid(6, 2).toInt();
+    if (year < 1200 || month < 1 || month > 12 || day < 1)
+        return false;
+    const int length = month <= 6 ? 31 : month <= 11 ? 30 : esfandDays(year);
+    return day <= length;
+}

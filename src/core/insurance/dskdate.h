@@ -13,3 +13,7 @@ QString to_dsk_date(const QString &text);
 
 // Today's Jalali year.
 int current_jalali_year();
+
+// True for eight digits yyyymmdd naming a real day of the Jalali calendar
+// (30 Esfand only in a leap year).
+bool valid_dsk_date(const QString &text);

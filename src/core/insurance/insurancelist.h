@@ -8,6 +8,7 @@
 
 class TDM;
 class DbfTable;
+class StagedOutput;
 class WorkbookReader;
 
 // What the insurance form's boxes hold, as text (the year-month without its slash).
@@ -24,6 +25,9 @@ struct InsuranceSettings {
     QString end_no;
     bool smart_end = false;
     QString dest;
+
+    // The same boxes with Persian and Arabic-Indic digits read as digits.
+    InsuranceSettings withLatinDigits() const;
 };
 
 // The box a failed check puts the focus in.
@@ -32,6 +36,38 @@ enum class InsuranceBox { None, Columns, Site, ListKind, ListNo, Ym, ExcelFile, 
 // The list kinds and the description presets of the form.
 QStringList insurance_list_kinds();
 QStringList insurance_list_presets();
+
+// A value of the workbook that cannot be stored as it stands (a problem stops
+// the list), or one the office should look at (a warning does not).
+struct InsuranceNote {
+    int row = 0;
+    QString field; // the mapping row's field name; empty for the whole row
+    QString descr; // its Persian description
+    QString text;  // the text found
+    QString reason;
+    QString line() const;
+};
+
+// Notes of one kind, the first `kept` of them and how many more there were.
+struct InsuranceNotes {
+    QList<InsuranceNote> first;
+    int more = 0;
+    static constexpr int kept = 50;
+    void add(InsuranceNote note);
+    bool isEmpty() const { return first.isEmpty(); }
+    int count() const { return int(first.size()) + more; }
+    QStringList lines() const;
+};
+
+// What the last successful run wrote, for the clerk to see at a glance.
+struct InsuranceResult {
+    int employees = 0, men = 0, women = 0;
+    double insurable = 0, employeeShare = 0, employerShare = 0, unemployment = 0;
+    QString folder;
+    QStringList unwrittenFields; // enabled, mapped fields the employee template has no field for
+    InsuranceNotes warnings;
+    QString summary() const;
+};
 
 // The monthly insurance list of one workshop: the checks, the settings kept in
 // the workshop's row, and the file pair written from its payroll workbook.
@@ -45,15 +81,18 @@ public:
     InsuranceSettings load_settings(const QString &siteCode) const;
     // Stores the non-empty boxes as the workshop's new defaults.
     void save_settings(const InsuranceSettings &settings) const;
+    bool siteExists(const QString &siteCode) const;
 
     // The checks of generate in their order: shows the first failing check's
     // message and returns its box; InsuranceBox::None when all pass.
     InsuranceBox check(const InsuranceSettings &settings, const QList<MappingRow> &mapping) const;
 
-    // Writes dskwor00.dbf and dskkar00.dbf into the destination. True only when
-    // both were written whole and the success message was shown. Questions and
-    // messages go through the program's dialogs; errors opening the workbook or
-    // a template are raised (AppError).
+    // Writes dskwor00.dbf and dskkar00.dbf into the destination, both or
+    // neither: the previous pair stays as it was unless the new one is whole.
+    // Every value of the range is checked, and every one that cannot be stored
+    // is named in one message before anything is put in place. True only when
+    // the pair is in place and the success message was shown. Errors opening
+    // the workbook or a template, or writing, are raised (AppError).
     bool make_insurance_files(const InsuranceSettings &settings, const QList<MappingRow> &mapping);
 
     // save_settings, the checks, then make_insurance_files. `focus` receives the
@@ -65,6 +104,7 @@ public:
     int female_num = 0;
     // Where the last pair was written (folder with a trailing "/"), empty before.
     QString lastDestination;
+    InsuranceResult lastResult;
 
 private:
     struct Site {
@@ -72,6 +112,7 @@ private:
     };
     struct Totals;
     struct FieldPlan;
+    struct Run;
 
     // Fields of the employee table that the totals read, by number.
     struct TotalFields {
@@ -83,12 +124,23 @@ private:
     TDM &m_dm;
     int m_jalaliYear = 0;
     TotalFields m_fields;
-    bool siteExists(const QString &siteCode) const;
+
+    InsuranceBox checkMapping(const QList<MappingRow> &mapping) const;
+    InsuranceBox checkListNumber(const QString &listno) const;
+    InsuranceBox checkDestination(const QString &dest) const;
     Site readSite(const QString &siteCode) const;
-    bool replaceOutput(const QString &folder, const QString &fileName, bool ask) const;
+    bool askReplace(const StagedOutput &output) const;
+    int endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const;
     static QList<FieldPlan> planFields(const DbfTable &table, const QList<MappingRow> &mapping,
-                                       const InsuranceSettings &settings, const Site &site);
-    void writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row,
-                       Totals &totals, QString &current);
-    void writeHeader(const QString &folder, const InsuranceSettings &settings, const Site &site, const Totals &totals);
+                                       const InsuranceSettings &settings, const Site &site, Run &run);
+    static void setSiteTexts(DbfTable &header, const Site &site);
+    static QString siteProblem(const QString &workerPath, const QString &headerPath, const Site &site);
+    void writeEmployees(const QString &workerPath, const WorkbookReader &reader, const QList<MappingRow> &mapping,
+                        const InsuranceSettings &s, const Site &site, Run &run);
+    void writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row, Run &run);
+    void storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const;
+    void addTotals(const DbfTable &table, Totals &totals) const;
+    void warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
+                   Run &run) const;
+    void writeHeader(const QString &path, const InsuranceSettings &settings, const Site &site, const Totals &totals);
 };

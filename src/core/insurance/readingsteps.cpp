@@ -16,15 +16,18 @@ QString column_letters(int index)
     return QString(QChar(u'A' + (index - 26) / 26)) + QChar(u'A' + index % 26);
 }
 
+bool column_letters_ok(const QString &letters)
+{
+    bool ok = !letters.isEmpty();
+    for (QChar c : letters)
+        ok = ok && c >= u'A' && c <= u'Z';
+    return ok;
+}
+
 std::optional<MappingRow> first_bad_column(const QList<MappingRow> &rows)
 {
     for (const MappingRow &row : rows) {
-        if (!row.enabled)
-            continue;
-        bool ok = !row.excel_col.isEmpty();
-        for (QChar c : row.excel_col)
-            ok = ok && c >= u'A' && c <= u'Z';
-        if (!ok)
+        if (row.enabled && !column_letters_ok(row.excel_col))
             return row;
     }
     return std::nullopt;
@@ -47,9 +50,15 @@ bool column_letter_check(const QList<MappingRow> &rows, const QString &siteCode)
     return false;
 }
 
-QString msg_no_workbook() { return u"فايل اکسل بايد انتخاب شود"_s; }
+QString msg_no_workbook()
+{
+    return u"فايل اکسل بايد انتخاب شود"_s;
+}
 
-QString msg_workbook_missing() { return u"فايل اکسل وجود ندارد"_s; }
+QString msg_workbook_missing()
+{
+    return u"فايل اکسل وجود ندارد"_s;
+}
 
 QString msg_no_start_row()
 {
@@ -61,7 +70,10 @@ QString msg_no_end_row()
     return u"رديف پايان اطلاعات بايد وارد شود\r\nآخرين رديف در Sheet اکسل مي باشد ، قبل از ته جمع اطلاعات در صورت وجود ته جمع در اکسل"_s;
 }
 
-QString msg_no_sheet() { return u"شماره Sheet اکسل بايد وارد شود\r\nاولين Sheet عدد 1 ، Sheet دوم عدد 2 و ..."_s; }
+QString msg_no_sheet()
+{
+    return u"شماره Sheet اکسل بايد وارد شود\r\nاولين Sheet عدد 1 ، Sheet دوم عدد 2 و ..."_s;
+}
 
 std::unique_ptr<WorkbookReader> open_payroll_sheet(const QString &path, const QString &password, int sheet)
 {
@@ -77,7 +89,10 @@ bool sheet_name_confirmation(const WorkbookReader &reader)
     return MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
-QString cell_address(const QString &letters, int row) { return letters + QString::number(row); }
+QString cell_address(const QString &letters, int row)
+{
+    return letters + QString::number(row);
+}
 
 int smart_end_row(const WorkbookReader &reader, const QString &letters, int startRow)
 {

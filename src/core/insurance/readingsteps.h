@@ -18,12 +18,16 @@ struct MappingRow {
     int line_no = 0;
     bool enabled = false;
     bool dos_convert = false;
+    QString descr; // the field's Persian description, for messages
 };
 
 namespace readingsteps {
 
 // Letters of a 0-based column index: 0 "A", 25 "Z", 26 "AA", 701 "ZZ".
 QString column_letters(int index);
+
+// Letters of a column as a mapping row must hold them: "A" to "Z" only, not empty.
+bool column_letters_ok(const QString &letters);
 
 // The enabled rows must name a column in capital letters A-Z only. Returns the
 // first row that does not, if any.

@@ -1,11 +1,14 @@
 #include "data/messages.h"
 #include "dbase/dbftable.h"
+#include "insurance/dskdate.h"
+#include "insurance/insurancechecks.h"
 #include "insurancefixture.h"
 #include "persian/codepage1256.h"
 #include "scripteddialogs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,9 +22,29 @@ const QString kSuccess = u"با موفقيت انجام شد"_s;
 
 QString bytesHex(const QString &dosText) { return QString::fromLatin1(cp1256::encode(dosText).toHex(' ').toUpper()); }
 
-QString rowProblem(int row, const QString &field)
+const QString kProblems =
+    u"فايل هاي بيمه تهيه نشد ، اين مقادير فايل اکسل قابل ثبت نيست ، رديف ها را در فايل اکسل چک کنيد :"_s;
+
+QString isolated(const QString &s) { return QChar(0x2066) + s + QChar(0x2069); }
+QString quoted(const QString &s) { return QChar(0x2068) + s + QChar(0x2069); }
+
+// One line of the problem list: the row, the field, the text found and why.
+QString problemLine(int row, const QString &field, const QString &descr, const QString &text, const QString &reason)
 {
-    return u"در رديف "_s + QString::number(row) + u" مشکل وجود دارد \r\nدر فايل اکسل اين رديف را چک کنيد\r\n"_s + field;
+    return u"رديف "_s + QString::number(row) + u" ، "_s + isolated(field) + u" ("_s + descr + u") : "_s +
+           quoted(text) + u' ' + reason;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every entry of a folder, hidden ones included: what a run left behind.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Every record of a table as python3-dbfread reads it: field -> hex of the bytes.
@@ -104,7 +127,7 @@ private slots:
         const QList<std::pair<QString, double>> totals = {
             {u"DSK_NUM"_s, 4},           {u"DSK_TDD"_s, 112},         {u"DSK_TROOZ"_s, 4500000},
             {u"DSK_TMAH"_s, 126500000},  {u"DSK_TMAZ"_s, 8000000},    {u"DSK_TMASH"_s, 134500000},
-            {u"DSK_TTOTL"_s, 142000000}, {u"DSK_TBIME"_s, 9415000},   {u"DSK_TKOSO"_s, 11600000},
+            {u"DSK_TTOTL"_s, 142000000}, {u"DSK_TBIME"_s, 9415000},   {u"DSK_TKOSO"_s, 13100000},
             {u"DSK_BIC"_s, 2640000},     {u"DSK_RATE"_s, 30},         {u"DSK_INC"_s, 67000},
             {u"DSK_SPOUSE"_s, 750000},   {u"DSK_KIND"_s, 1},          {u"DSK_YY"_s, 3},
             {u"DSK_MM"_s, 9},
@@ -124,6 +147,22 @@ private slots:
         QCOMPARE(recs[0].toObject()[u"DSW_FNAME"_s].toString().left(8), u"a2f59ff5"_s);
         const QJsonObject kar = dbfread(f.out() + u"dskkar00.dbf"_s);
         QCOMPARE(hexText(kar[u"records"_s].toArray()[0].toObject()[u"DSK_TMASH"_s].toString()), u"134500000"_s);
+        // The pair and nothing else: no staging folder, no lock.
+        QCOMPARE(entries(f.dest.path()), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
+
+        // The result, and what the office should look at without being refused.
+        const InsuranceResult &r = list.lastResult;
+        QCOMPARE(r.employees, 4);
+        QCOMPARE(r.insurable, 134500000.0);
+        QCOMPARE(r.employerShare, 13100000.0);
+        QVERIFY(r.summary().contains(u"جمع دستمزد و مزاياي مشمول : 134,500,000 ريال"_s));
+        QVERIFY(r.unwrittenFields.isEmpty());
+        const QString badCode = u"کد ملي معتبر نيست (رقم کنترل)"_s;
+        QCOMPARE(r.warnings.lines(),
+                 (QStringList{problemLine(4, u"PER_NATCOD"_s, u"کد ملي"_s, u"0012345678"_s, badCode),
+                              problemLine(5, u"PER_NATCOD"_s, u"کد ملي"_s, u"0023456789"_s, badCode),
+                              problemLine(6, u"PER_NATCOD"_s, u"کد ملي"_s, u"0034567890"_s, badCode),
+                              problemLine(7, u"DSW_SEX"_s, u"جنسيت"_s, u"آقا"_s, u"جنسيت «مرد» يا «زن» نيست"_s)}));
     }
 
     void savesTheBoxesAsDefaults()
@@ -176,6 +215,27 @@ private slots:
                                         << int(InsuranceBox::Dest);
         QTest::newRow("lower-case column") << u"column"_s << u"c"_s
             << u"نام ستون وارد شده صحيح نمي باشد بايد حرف انگليسي باشد\r\nرديف : 6"_s << int(InsuranceBox::Columns);
+        // What the boxes must hold beyond being filled in.
+        const QString month = u"ماه اشتباه است"_s, year = u"سال اشتباه است"_s;
+        const int ym = int(InsuranceBox::Ym);
+        QTest::newRow("year-month with a slash") << u"ym"_s << u"1403/1"_s << month << ym;
+        QTest::newRow("five digits") << u"ym"_s << u"13901"_s << month << ym;
+        QTest::newRow("letters after the month") << u"ym"_s << u"140306abc"_s << month << ym;
+        QTest::newRow("letters for the year") << u"ym"_s << u"14a306"_s << year << ym;
+        QTest::newRow("no list kind") << u"kind"_s << u"-1"_s << u"نوع ليست بايد انتخاب شود"_s << int(InsuranceBox::ListKind);
+        QTest::newRow("no list number") << u"listno"_s << QString() << u"شماره ليست بايد وارد شود"_s << int(InsuranceBox::ListNo);
+        QTest::newRow("list number with a letter") << u"listno"_s << u"1a"_s << u"شماره ليست بايد عدد باشد"_s << int(InsuranceBox::ListNo);
+        QTest::newRow("list number too long") << u"listno"_s << u"1234567890123"_s << u"شماره ليست حداکثر 12 رقم است"_s << int(InsuranceBox::ListNo);
+        QTest::newRow("start row 0") << u"start"_s << u"0"_s << u"رديف شروع اطلاعات بايد عددي بزرگتر از صفر باشد"_s << int(InsuranceBox::StartNo);
+        QTest::newRow("end row before the start") << u"end"_s << u"3"_s
+            << u"رديف پايان اطلاعات نبايد کمتر از رديف شروع اطلاعات باشد"_s << int(InsuranceBox::EndNo);
+        QTest::newRow("destination missing") << u"dest"_s << u"/no/such/folder"_s << u"مسير تهيه فايل هاي بيمه وجود ندارد"_s << int(InsuranceBox::Dest);
+        QTest::newRow("the program's bime folder") << u"dest"_s << u"bime"_s
+            << u"فايل هاي بيمه در پوشه bime نرم افزار تهيه نمي شوند ، مسير ديگري انتخاب کنيد"_s << int(InsuranceBox::Dest);
+        QTest::newRow("disabled row with bad letters") << u"disabled"_s << u"A1"_s
+            << u"نام ستون وارد شده صحيح نمي باشد بايد حرف انگليسي باشد\r\nرديف : 6"_s << int(InsuranceBox::Columns);
+        QTest::newRow("field no list knows") << u"field"_s << u"DSW_FNAM"_s
+            << u"فيلد \u2066DSW_FNAM\u2069 در فايل بيمه شناخته شده نيست\r\nرديف : 6"_s << int(InsuranceBox::Columns);
     }
     void checks()
     {
@@ -192,16 +252,37 @@ private slots:
         if (box == u"start"_s) s.start_no = value;
         if (box == u"end"_s) s.end_no = value;
         if (box == u"sheet"_s) s.sheet_index = value;
-        if (box == u"dest"_s) s.dest = value;
-        if (box == u"column"_s) {
-            QSqlQuery q(f.folder.dm().UniConnection1());
-            TDM::run(q, u"update dskwor set excel_col = :c where site_code = 2 and bime_field = 'DSW_FNAME'"_s, {{u"c"_s, value}});
-        }
+        if (box == u"dest"_s) s.dest = value == u"bime"_s ? f.folder.file(u"bime"_s) : value;
+        if (box == u"kind"_s) s.list_kind = value.toInt();
+        if (box == u"listno"_s) s.listno = value;
+        QSqlQuery q(f.folder.dm().UniConnection1());
+        const QString fname = u" where site_code = 2 and bime_field = 'DSW_FNAME'"_s;
+        if (box == u"column"_s)
+            TDM::run(q, u"update dskwor set excel_col = :c"_s + fname, {{u"c"_s, value}});
+        if (box == u"disabled"_s)
+            TDM::run(q, u"update dskwor set enabled = 0, excel_col = :c"_s + fname, {{u"c"_s, value}});
+        if (box == u"field"_s)
+            TDM::run(q, u"update dskwor set bime_field = :c"_s + fname, {{u"c"_s, value}});
         InsuranceBox failed = InsuranceBox::None;
         QVERIFY(!list.generate(s, &failed));
         QCOMPARE(int(failed), focus);
         QCOMPARE(f.dialogs.texts(), QStringList{message});
-        QVERIFY(QDir(f.dest.path()).isEmpty());
+        QVERIFY(entries(f.dest.path()).isEmpty());
+    }
+
+    void persianDigits()
+    {
+        // The digits a Persian keyboard types are digits in every number box.
+        Fixture f;
+        InsuranceList list(f.folder.dm());
+        InsuranceSettings s = testSettings(f.dest.path());
+        s.ym = u"\u06F1\u06F4\u06F0\u06F3\u06F0\u06F9"_s; // ۱۴۰۳۰۹
+        s.listno = u"\u06F1"_s;
+        s.start_no = u"\u0664"_s; // Arabic-Indic 4
+        s.end_no = u"\u06F7"_s;
+        QVERIFY2(list.generate(s), qPrintable(f.dialogs.texts().join(u" | "_s)));
+        QCOMPARE(records(f.out(), u"dskwor00.dbf"_s), 4);
+        QCOMPARE(list.load_settings(u"2"_s).ym, u"140309"_s);
     }
 
     void yearBounds()
@@ -221,56 +302,114 @@ private slots:
         QCOMPARE(records(f.out(), u"dskwor00.dbf"_s), 4);
     }
 
+    void previousPairSurvives_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("No to the replace question") << u"replace"_s << QString();
+        QTest::newRow("No to the sheet name") << u"sheet"_s << QString();
+        QTest::newRow("a row problem") << u"row"_s << kProblems;
+        QTest::newRow("a workshop value too long")
+            << u"site"_s << u"نشاني کارگاه بيش از 40 حرف است ، آن را در مشخصات کارگاه کوتاه کنيد"_s;
+        QTest::newRow("no workbook at all") << u"garbage"_s << QString();
+        QTest::newRow("a wrong password") << u"password"_s << QString();
+        QTest::newRow("a missing template") << u"template"_s << QString();
+    }
+    void previousPairSurvives()
+    {
+        // Whatever stops a run leaves the previous pair exactly as it was,
+        // and nothing of the run behind.
+        QFETCH(QString, failure);
+        QFETCH(QString, message);
+        Fixture f;
+        InsuranceList list(f.folder.dm());
+        QVERIFY(list.generate(testSettings(f.dest.path())));
+        const QByteArray worker = bytesOf(f.out() + u"dskwor00.dbf"_s);
+        const QByteArray header = bytesOf(f.out() + u"dskkar00.dbf"_s);
+        f.dialogs.clear();
+
+        InsuranceSettings s = testSettings(f.dest.path());
+        s.ym = u"140310"_s; // a run that would change every record
+        if (failure == u"replace"_s)
+            f.dialogs.answers = {mrNo};
+        if (failure == u"sheet"_s)
+            f.dialogs.answers = {mrYes, mrNo};
+        if (failure == u"row"_s)
+            s.end_no = u"20"_s;
+        if (failure == u"site"_s) {
+            QSqlQuery q(f.folder.dm().UniConnection1());
+            TDM::run(q, u"update site set addr = :a where site_code = 2"_s, {{u"a"_s, QString(41, QChar(0x0628))}});
+        }
+        if (failure == u"garbage"_s)
+            s.excel_file = f.folder.file(u"payroll.db"_s);
+        if (failure == u"password"_s) {
+            s.excel_file = TestFolder::testData(u"sheets/encrypted/agile.xlsx"_s);
+            s.password = u"not the password"_s;
+        }
+        if (failure == u"template"_s)
+            QFile::remove(f.folder.file(u"bime/dskkar00.dbf"_s));
+
+        bool ok = true;
+        try {
+            ok = list.generate(s);
+        } catch (const AppError &) {
+            ok = false; // the front end shows the error; the pair is what matters here
+        }
+        QVERIFY(!ok);
+        QVERIFY(!f.dialogs.texts().contains(kSuccess));
+        if (!message.isEmpty())
+            QVERIFY2(f.dialogs.lastText().startsWith(message), qPrintable(f.dialogs.lastText()));
+        QCOMPARE(bytesOf(f.out() + u"dskwor00.dbf"_s), worker);
+        QCOMPARE(bytesOf(f.out() + u"dskkar00.dbf"_s), header);
+        QCOMPARE(entries(f.dest.path()), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
+    }
+
     void replaceQuestion()
     {
         Fixture f;
         InsuranceList list(f.folder.dm());
         QVERIFY(list.generate(testSettings(f.dest.path())));
-        const QByteArray before = [&] {
-            QFile w(f.out() + u"dskwor00.dbf"_s);
-            w.open(QIODevice::ReadOnly);
-            return w.readAll();
-        }();
-
         f.dialogs.clear();
         f.dialogs.answers = {mrNo};
         QVERIFY(!list.generate(testSettings(f.dest.path())));
-        QCOMPARE(f.dialogs.texts(), QStringList{u"در مسير مورد نظر فايل "_s + QDir::toNativeSeparators(f.out()) +
-                                                u"dskwor00.dbf"_s + u"وجود دارد ، آيا جايگزين شود؟"_s});
-        QFile w(f.out() + u"dskwor00.dbf"_s);
-        QVERIFY(w.open(QIODevice::ReadOnly));
-        QCOMPARE(w.readAll(), before);
-        QCOMPARE(records(f.out(), u"dskkar00.dbf"_s), 1);
+        // The question comes first, before the workbook is opened.
+        QCOMPARE(f.dialogs.texts(), QStringList{u"در مسير مورد نظر فايل "_s + isolated(f.out() + u"dskwor00.dbf"_s) +
+                                                u" وجود دارد ، آيا جايگزين شود؟"_s});
 
-        // Yes, then No to the sheet name: two fresh, empty tables.
+        // A pair from another program in capitals is replaced, not doubled.
+        for (const QString &name : {u"dskwor00.dbf"_s, u"dskkar00.dbf"_s})
+            QVERIFY(QFile::rename(f.out() + name, f.out() + name.toUpper()));
         f.dialogs.clear();
-        f.dialogs.answers = {mrYes, mrNo};
-        QVERIFY(!list.generate(testSettings(f.dest.path())));
-        QCOMPARE(records(f.out(), u"dskwor00.dbf"_s), 0);
-        QCOMPARE(records(f.out(), u"dskkar00.dbf"_s), 0);
-        QVERIFY(!f.dialogs.texts().contains(kSuccess));
+        QVERIFY(list.generate(testSettings(f.dest.path())));
+        QVERIFY(f.dialogs.texts().first().contains(u"DSKWOR00.DBF"_s));
+        QCOMPARE(entries(f.dest.path()), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
     }
 
     void cannotReplace()
     {
         Fixture f;
         InsuranceList list(f.folder.dm());
-        // A name that cannot be deleted (here a folder in its place).
+        // A name that cannot be replaced (here a folder in its place).
         QDir(f.dest.path()).mkpath(u"dskwor00.dbf/held"_s);
         QVERIFY(!list.generate(testSettings(f.dest.path())));
-        const QString path = QDir::toNativeSeparators(f.out() + u"dskwor00.dbf"_s);
         QCOMPARE(f.dialogs.texts().last(),
-                 u"فايل "_s + path + u" احتمالا توسط نرم افزار ديگري باز بوده و قابل جايگزيني نمي باشد \r\n"_s +
+                 u"فايل "_s + isolated(f.out() + u"dskwor00.dbf"_s) +
+                     u" احتمالا توسط نرم افزار ديگري باز بوده و قابل جايگزيني نمي باشد \r\n"_s +
                      u"اگر توسط منوي مشاهده فايل بيمه اين فايل را باز نموده ايد صفحه مربوطه را  ببنديد"_s);
+        // Neither file of the new pair stays: the header is not left beside a folder.
+        QCOMPARE(entries(f.dest.path()), QStringList{u"dskwor00.dbf"_s});
+        QVERIFY(QFileInfo(f.out() + u"dskwor00.dbf/held"_s).isDir());
     }
 
     void noEmployees()
     {
+        // Smart end detection on an empty first insurance number: an empty list.
         Fixture f;
         InsuranceList list(f.folder.dm());
         InsuranceSettings s = testSettings(f.dest.path());
-        s.start_no = u"5"_s;
-        s.end_no = u"4"_s;
+        s.start_no = u"9"_s;
+        s.end_no.clear();
+        s.smart_end = true;
         QVERIFY(list.generate(s));
         QCOMPARE(records(f.out(), u"dskwor00.dbf"_s), 0);
         DbfTable h;
@@ -281,43 +420,75 @@ private slots:
         QCOMPARE(h.fieldNumber(u"DSK_RATE"_s), 30.0);
     }
 
-    void rowProblems_data()
+    void everyProblemNamed()
     {
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<int>("kept");
-        QTest::newRow("letters in a number") << 11 << 12 << u"DSW_ROOZ"_s << 1;
-        QTest::newRow("name wider than its field") << 13 << 13 << u"DSW_FNAME"_s << 0;
-        QTest::newRow("insurance number wider than its field") << 14 << 14 << u"DSW_ID1"_s << 0;
-    }
-    void rowProblems()
-    {
-        QFETCH(int, start);
-        QFETCH(int, row);
-        QFETCH(QString, field);
-        QFETCH(int, kept);
+        // Rows 20 to 34 of the test workbook hold one fault each: one message
+        // names them all, and nothing is written.
         Fixture f;
         InsuranceList list(f.folder.dm());
         InsuranceSettings s = testSettings(f.dest.path());
-        s.start_no = QString::number(start);
-        s.end_no = QString::number(row);
+        s.start_no = u"20"_s;
+        s.end_no = u"34"_s;
         QVERIFY(!list.generate(s));
-        QCOMPARE(f.dialogs.texts().last(), rowProblem(row, field));
-        QVERIFY(!f.dialogs.texts().contains(kSuccess));
-        QCOMPARE(records(f.out(), u"dskwor00.dbf"_s), kept);
-        QCOMPARE(records(f.out(), u"dskkar00.dbf"_s), 0);
+        const QString notNumber = u"عدد نيست"_s, negative = u"منفي است"_s, badDate = u"تاريخ معتبر نيست"_s;
+        const QString control = u"حرف کنترلي (مانند Tab يا سطر جديد) دارد"_s;
+        const QString days = u"روزهاي کارکرد"_s, name = u"نام"_s;
+        const QStringList expected = {
+            kProblems,
+            problemLine(20, u"DSW_ROOZ"_s, u"دستمزد روزانه"_s, u"12a"_s, notNumber),
+            problemLine(21, u"DSW_FNAME"_s, name, QString(40, QChar(0x0628)) + QChar(0x2026),
+                        u"براي فيلد با طول 60 بلند است"_s),
+            problemLine(22, u"DSW_ID1"_s, u"شماره بيمه"_s, u"12345678901"_s, u"براي فيلد با طول 10 بلند است"_s),
+            problemLine(23, u"DSW_MAH"_s, u"دستمزد ماهانه"_s, u"-5000"_s, negative),
+            problemLine(24, u"DSW_DD"_s, days, u"-3"_s, negative),
+            problemLine(25, u"DSW_DD"_s, days, u"32"_s, u"بيش از 31 روز است"_s),
+            problemLine(26, u"DSW_DD"_s, days, u"30.5"_s, u"روز کارکرد اعشاري است"_s),
+            problemLine(27, u"DSW_BDATE"_s, u"تاريخ تولد"_s, u"1365/13/45"_s, badDate),
+            problemLine(28, u"DSW_IDATE"_s, u"تاريخ صدور"_s, u"abcdefgh"_s, badDate),
+            problemLine(29, u"DSW_FNAME"_s, name, u"علي\u2409رضا"_s, control),
+            problemLine(30, u"DSW_LNAME"_s, u"نام خانوادگي"_s, u"نوري\u240Aزاده"_s, control),
+            u"رديف 31 : همه ستونهاي اين رديف خالي است ، رديف پايان اطلاعات را بررسي کنيد"_s,
+            problemLine(32, u"DSW_SPOUSE"_s, u"حق تاهل"_s, u"1,000"_s, notNumber),
+            problemLine(33, u"DSW_BIME3"_s, u"بيمه بيکاري"_s, u"12x"_s, notNumber),
+            problemLine(34, u"DSW_BIME20"_s, u"حق بيمه سهم کارفرما"_s, u"1,500,000"_s, notNumber),
+        };
+        QCOMPARE(f.dialogs.lastText().split(u"\r\n"_s), expected);
+        QVERIFY(entries(f.dest.path()).isEmpty());
     }
 
-    void headerValueTooLong()
+    void longListsAreCut()
     {
-        Fixture f;
-        QSqlQuery q(f.folder.dm().UniConnection1());
-        TDM::run(q, u"update site set addr = :a where site_code = 2"_s, {{u"a"_s, QString(41, QChar(0x0628))}});
-        InsuranceList list(f.folder.dm());
-        QVERIFY(!list.generate(testSettings(f.dest.path())));
-        QCOMPARE(f.dialogs.texts().last(), u"نشاني کارگاه بيش از 40 حرف است ، آن را در مشخصات کارگاه کوتاه کنيد"_s);
-        QCOMPARE(records(f.out(), u"dskkar00.dbf"_s), 0);
+        InsuranceNotes notes;
+        for (int row = 1; row <= 53; ++row)
+            notes.add({row, {}, {}, {}, u"x"_s});
+        QCOMPARE(notes.count(), 53);
+        const QStringList lines = notes.lines();
+        QCOMPARE(lines.size(), 51);
+        QCOMPARE(lines.at(49), u"رديف 50 : x"_s);
+        QCOMPARE(lines.last(), u"و 3 مورد ديگر"_s);
+    }
+
+    void datesAndCodes_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("a day of Mehr") << u"14030730"_s << true;
+        QTest::newRow("31 Mehr") << u"14030731"_s << false;
+        QTest::newRow("30 Esfand of a leap year") << u"14031230"_s << true;
+        QTest::newRow("30 Esfand of a common year") << u"14021230"_s << false;
+        QTest::newRow("month 13") << u"13651345"_s << false;
+        QTest::newRow("day 0") << u"14030100"_s << false;
+        QTest::newRow("letters") << u"abcdefgh"_s << false;
+        QTest::newRow("national code") << u"0012345679"_s << true;
+        QTest::newRow("national code, wrong check digit") << u"0012345678"_s << false;
+        QTest::newRow("national code of one digit repeated") << u"1111111111"_s << false;
+    }
+    void datesAndCodes()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, valid);
+        const bool code = QString::fromLatin1(QTest::currentDataTag()).startsWith(u"national"_s);
+        QCOMPARE(code ? national_code_ok(value) : valid_dsk_date(value), valid);
     }
 
     void sampleWorkshop()
@@ -351,6 +522,9 @@ private slots:
         QCOMPARE(h.fieldNumber(u"DSK_TBIME"_s), bime);
         QCOMPARE(h.fieldNumber(u"DSK_TDD"_s), dd);
         QCOMPARE(list.male_num + list.female_num, w.recordCount());
+        // The shipped mapping enables deductions, which the Organization's layout has no field for.
+        QCOMPARE(list.lastResult.unwrittenFields, QStringList{u"DSW_KOSO (کسور)"_s});
+        QVERIFY(list.lastResult.summary().contains(u"DSW_KOSO (کسور)"_s));
     }
 
     void commandLine()
@@ -387,11 +561,11 @@ private slots:
         QCOMPARE(run(badMonth + QStringList{u"--yes"_s}, &err), 1);
         QVERIFY(err.contains(u"ماه اشتباه است"_s));
         // The failed run above still saved its boxes first, the bad month included.
-        QCOMPARE(run({u"insurance"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"140309"_s, u"--start"_s, u"11"_s, u"--end"_s,
-                      u"12"_s, u"--yes"_s},
+        QCOMPARE(run({u"insurance"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"140309"_s, u"--start"_s, u"20"_s, u"--end"_s,
+                      u"20"_s, u"--yes"_s},
                      &err),
                  1);
-        QVERIFY(err.contains(rowProblem(12, u"DSW_ROOZ"_s)));
+        QVERIFY(err.contains(problemLine(20, u"DSW_ROOZ"_s, u"دستمزد روزانه"_s, u"12a"_s, u"عدد نيست"_s)));
     }
 };
 

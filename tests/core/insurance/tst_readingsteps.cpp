@@ -50,7 +50,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(bool, passes);
         ScriptedDialogs dialogs;
-        const QList<MappingRow> rows{{u"DSW_ID1"_s, u"B"_s, 3, true, false}, {u"DSW_FNAME"_s, letters, 7, enabled, true}};
+        const QList<MappingRow> rows{{u"DSW_ID1"_s, u"B"_s, 3, true, false, {}}, {u"DSW_FNAME"_s, letters, 7, enabled, true, {}}};
         QCOMPARE(column_letter_check(rows), passes);
         if (passes) {
             QVERIFY(dialogs.shown.isEmpty());
@@ -117,7 +117,8 @@ private slots:
 
         QCOMPARE(smart_end_row(*reader, u"B"_s, 4), 7);  // the totals row has no insurance number
         QCOMPARE(smart_end_row(*reader, u"B"_s, 8), 7);  // an empty start row: no employees
-        QCOMPARE(smart_end_row(*reader, u"B"_s, 11), 14);
+        QCOMPARE(smart_end_row(*reader, u"B"_s, 11), 11);
+        QCOMPARE(smart_end_row(*reader, u"B"_s, 20), 30); // row 31 is empty
         QCOMPARE(cell_address(u"C"_s, 12), u"C12"_s);
         QVERIFY_THROWS_EXCEPTION(AppError, open_payroll_sheet(TestFolder::testData(u"insurance/payroll.xlsx"_s), QString(), 3));
     }

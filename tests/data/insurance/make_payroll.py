@@ -28,7 +28,7 @@ EMPLOYEES = [
     [2, "2345678901", "زهرا", "کریمی", "حسن", "456", "شیراز", "1402/05/09",
      datetime.datetime(1990, 3, 21), " زن ", "ایرانی", "منشی", "1401/07/01", "", 30, 900000,
      27000000, 3000000, 30000000, 30000000, 2100000, 0, "654321", "0023456789", 1200, 0,
-     "1,500,000", 900000],
+     1500000, 900000],
     [3, "3456789012", "سارا", "احمدی", "رضا", "789", "مشهد", "1395/11/30", "020509", "زن",
      "ایرانی", "حسابدار", "1403/01/01", "1403/09/20", 20, 1100000, 22000000, 0, 22000000, 22000000,
      1540000, 0, "222333", "0034567890", 0, "250000", 4400000, 660000],
@@ -40,22 +40,42 @@ EMPLOYEES = [
 TOTALS = ["", "", "جمع", "", "", "", "", "", "", "", "", "", "", "",
           112, "", 126500000, 8000000, 134500000, 142000000, 9415000]
 
-# Rows read alone by the error cases: a good row, a letter in a numeric field,
-# a first name too long for its field, an insurance number too long for its field.
-ERROR_ROWS = {
-    11: [5, "5678901234", "مریم", "نوری", "احمد", "11", "قم", "1390/01/01", "1370/01/01", "زن",
-         "ایرانی", "کارگر", "1400/01/01", "", 31, 1000, 31000, 0, 31000, 31000, 2170, 0, "1", "1", "", "",
-         "", ""],
-    12: [6, "6789012345", "علی", "نوری", "احمد", "12", "قم", "1390/01/01", "1370/01/01", "مرد",
-         "ایرانی", "کارگر", "1400/01/01", "", 31, "12a", 31000, 0, 31000, 31000, 2170, 0, "1", "1", "", "",
-         "", ""],
-    13: [7, "7890123456", "ب" * 61, "نوری", "احمد", "13", "قم", "1390/01/01", "1370/01/01", "مرد",
-         "ایرانی", "کارگر", "1400/01/01", "", 31, 1000, 31000, 0, 31000, 31000, 2170, 0, "1", "1", "", "",
-         "", ""],
-    14: [8, "12345678901", "علی", "نوری", "احمد", "14", "قم", "1390/01/01", "1370/01/01", "مرد",
-         "ایرانی", "کارگر", "1400/01/01", "", 31, 1000, 31000, 0, 31000, 31000, 2170, 0, "1", "1", "", "",
-         "", ""],
-}
+# Ro# Rows read alone by the error cases: row 11 is a good row; rows 20 to 34
+# hold one fault each, in the order of FAULTS (row 31 is left empty).
+GOOD = [5, "5678901234", "مریم", "نوری", "احمد", "11", "قم", "1390/01/01", "1370/01/01", "زن",
+        "ایرانی", "کارگر", "1400/01/01", "", 31, 1000, 31000, 0, 31000, 31000, 2170, 0, "1", "1", "", "",
+        "", ""]
+COLUMN = {"ID1": 1, "FNAME": 2, "LNAME": 3, "IDATE": 7, "BDATE": 8, "DD": 14, "ROOZ": 15, "MAH": 16,
+          "SPOUSE": 25, "BIME20": 26, "BIME3": 27}
+FAULTS = [
+    ("ROOZ", "12a"),             # 20: letters in a number
+    ("FNAME", "ب" * 61),         # 21: a name wider than its field
+    ("ID1", "12345678901"),      # 22: an insurance number wider than its field
+    ("MAH", -5000),              # 23: a negative amount
+    ("DD", -3),                  # 24: negative days
+    ("DD", 32),                  # 25: days above 31
+    ("DD", 30.5),                # 26: a fraction of a day
+    ("BDATE", "1365/13/45"),     # 27: no such month and day
+    ("IDATE", "abcdefgh"),       # 28: no date at all
+    ("FNAME", "علی\tرضا"),       # 29: a tab in a text
+    ("LNAME", "نوری\nزاده"),      # 30: a line break in a text
+    None,                        # 31: the end row runs past the data
+    ("SPOUSE", "1,000"),         # 32: a marriage allowance with a thousands separator
+    ("BIME3", "12x"),            # 33: an unemployment share that is no number
+    ("BIME20", "1,500,000"),     # 34: an employer share with thousands separators
+]
+
+
+def error_rows():
+    rows = {11: GOOD}
+    for i, fault in enumerate(FAULTS):
+        if fault is None:
+            continue
+        values = list(GOOD)
+        values[0] = 20 + i
+        values[COLUMN[fault[0]]] = fault[1]
+        rows[20 + i] = values
+    return rows
 
 
 def main():
@@ -73,7 +93,7 @@ def main():
     for col, v in enumerate(TOTALS, start=1):
         if v != "":
             ws.cell(row=8, column=col, value=v)
-    for r, values in ERROR_ROWS.items():
+    for r, values in error_rows().items():
         for col, v in enumerate(values, start=1):
             if v != "":
                 ws.cell(row=r, column=col, value=v)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// An amount in rials as the office reads it: whole rials with thousands
+// separators ("1,250,000"). The one place where money becomes display text.
+QString formatRials(double amount);

@@ -1,0 +1,155 @@
+#include "insurance/insurancechecks.h"
+
+#include "data/messages.h"
+#include "data/money.h"
+#include "data/tdm.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool isNumeric(char type)
+{
+    return type == 'N' || type == 'F';
+}
+
+bool hasControl(const QString &s)
+{
+    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+bool digitsOnly(const QString &s)
+{
+    return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+QString value_problem(const QString &upper, const DbfTable::Field &def, const QString &value)
+{
+    if (hasControl(value))
+        return u"حرف کنترلي (مانند Tab يا سطر جديد) دارد"_s;
+    const QString t = value.trimmed();
+    if (!isNumeric(def.type)) {
+        // The template keeps the marriage allowance as text, but the header totals it.
+        if (upper == u"DSW_SPOUSE"_s && !t.isEmpty() && !TDM::number_validate(t))
+            return u"عدد نيست"_s;
+        return {};
+    }
+    if (t.startsWith(u'-') && t.size() > 1)
+        return u"منفي است"_s;
+    if (upper == u"DSW_DD"_s && TDM::number_validate(t)) {
+        if (has_fraction(t))
+            return u"روز کارکرد اعشاري است"_s;
+        if (t.toDouble() > 31)
+            return u"بيش از 31 روز است"_s;
+    }
+    return {};
+}
+
+QString field_error_reason(const DbfTable::Field &def, const QString &value)
+{
+    const QString t = value.trimmed();
+    const bool number = TDM::number_validate(t.startsWith(u'-') ? t.mid(1) : t);
+    if (isNumeric(def.type) && !number)
+        return u"عدد نيست"_s;
+    return u"براي فيلد با طول "_s + QString::number(def.width) + u" بلند است"_s;
+}
+
+bool has_fraction(const QString &value)
+{
+    const qsizetype point = value.indexOf(u'.');
+    if (point < 0)
+        return false;
+    const QString fraction = value.mid(point + 1).trimmed();
+    return std::any_of(fraction.cbegin(), fraction.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
+}
+
+bool national_code_ok(const QString &code)
+{
+    if (code.size() != 10 || !digitsOnly(code) || code.count(code.at(0)) == 10)
+        return false;
+    int sum = 0;
+    for (int i = 0; i < 9; ++i)
+        sum += code.at(i).digitValue() * (10 - i);
+    const int rest = sum % 11;
+    const int check = code.at(9).digitValue();
+    return rest < 2 ? check == rest : check == 11 - rest;
+}
+
+QString value_warning(const QString &upper, const QString &value)
+{
+    if (upper == u"PER_NATCOD"_s && !value.isEmpty() && !national_code_ok(value))
+        return u"کد ملي معتبر نيست (رقم کنترل)"_s;
+    if (upper == u"DSW_ID1"_s && (value.size() < 8 || value.size() > 10 || !digitsOnly(value)))
+        return u"شماره بيمه 8 تا 10 رقم نيست"_s;
+    if (upper == u"DSW_SEX"_s && value != u"مرد"_s && value != u"زن"_s)
+        return u"جنسيت «مرد» يا «زن» نيست"_s;
+    return {};
+}
+
+void set_text_trimming_blanks(DbfTable &table, int field, const QString &value)
+{
+    try {
+        table.setField(field, value);
+    } catch (const DbfFieldError &e) {
+        if (value.trimmed().size() == value.size() || value.trimmed().size() > e.width())
+            throw;
+        table.setField(field, value.trimmed());
+    }
+}
+
+QString InsuranceNote::line() const
+{
+    QString where = u"رديف "_s + QString::number(row);
+    if (!field.isEmpty())
+        where += u" ، "_s + ltrIsolate(field) + (descr.isEmpty() ? QString() : u" ("_s + descr + u')');
+    const QString found = field.isEmpty() ? QString() : quotedValue(text) + u' ';
+    return where + u" : "_s + found + reason;
+}
+
+void InsuranceNotes::add(InsuranceNote note)
+{
+    if (first.size() < kept)
+        first.append(std::move(note));
+    else
+        ++more;
+}
+
+QStringList InsuranceNotes::lines() const
+{
+    QStringList out;
+    for (const InsuranceNote &n : first)
+        out << n.line();
+    if (more > 0)
+        out << u"و "_s + QString::number(more) + u" مورد ديگر"_s;
+    return out;
+}
+
+QString insurance_problems_message(const InsuranceNotes &problems)
+{
+    return u"فايل هاي بيمه تهيه نشد ، اين مقادير فايل اکسل قابل ثبت نيست ، رديف ها را در فايل اکسل چک کنيد :"_s +
+           u"\r\n"_s + problems.lines().join(u"\r\n"_s);
+}
+
+QString InsuranceResult::summary() const
+{
+    QStringList lines = {
+        u"تعداد کارکنان : "_s + QString::number(employees) + u" (مرد "_s + QString::number(men) + u" ، زن "_s +
+            QString::number(women) + u')',
+        u"جمع دستمزد و مزاياي مشمول : "_s + formatRials(insurable) + u" ريال"_s,
+        u"حق بيمه سهم بيمه شده : "_s + formatRials(employeeShare) + u" ريال"_s,
+        u"حق بيمه سهم کارفرما : "_s + formatRials(employerShare) + u" ريال"_s,
+        u"بيمه بيکاري : "_s + formatRials(unemployment) + u" ريال"_s,
+        u"مسير : "_s + pathForMessage(folder),
+    };
+    if (!unwrittenFields.isEmpty())
+        lines << u"در فايل بيمه فيلدي براي اين ستونها نيست و نوشته نشد : "_s + unwrittenFields.join(u" ، "_s);
+    if (!warnings.isEmpty()) {
+        lines << u"هشدار ("_s + QString::number(warnings.count()) + u") :"_s;
+        lines << warnings.lines();
+    }
+    return lines.join(u"\r\n"_s);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "dbase/dbftable.h"
+#include "insurance/insurancelist.h"
+
+#include <QString>
+
+// The checks on the values of an insurance list, and how their notes are told.
+// `upper` is a mapping row's field name in capitals, `def` the employee
+// table's field it is stored in.
+
+// Why a value cannot be stored as it stands (empty when it can): a control
+// character in a text, a negative number, days above 31 or with a fraction, a
+// marriage allowance that is no number.
+QString value_problem(const QString &upper, const DbfTable::Field &def, const QString &value);
+// Why the table refused a value: not a number, or wider than the field.
+QString field_error_reason(const DbfTable::Field &def, const QString &value);
+// A number with a fraction a whole-number field would round away.
+bool has_fraction(const QString &value);
+// What the office should look at (empty when nothing): a national code whose
+// check digit fails, an insurance number that is not 8 to 10 digits, a sex
+// other than the two words.
+QString value_warning(const QString &upper, const QString &value);
+bool national_code_ok(const QString &code);
+
+// Blanks around a text are padding in a dBase field: a text that is too wide
+// only because of them (" زن " in a three-letter field) is written without them.
+void set_text_trimming_blanks(DbfTable &table, int field, const QString &value);
+
+// The one message that names every value the list could not store.
+QString insurance_problems_message(const InsuranceNotes &problems);

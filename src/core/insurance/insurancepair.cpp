@@ -1,0 +1,453 @@
+// The insurance file pair of one workshop's month: the employee records read
+// from the payroll sheet, the header with their totals, and the pair put in
+// place whole.
+
+#include "insurance/insurancelist.h"
+
+#include "data/apperror.h"
+#include "data/messages.h"
+#include "data/stagedoutput.h"
+#include "data/tdm.h"
+#include "dbase/dbftable.h"
+#include "insurance/dskdate.h"
+#include "insurance/insurancechecks.h"
+#include "persian/stom.h"
+#include "sheets/workbookreader.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kWorker = u"dskwor00.dbf"_s;
+const QString kHeader = u"dskkar00.dbf"_s;
+
+QString cannotReplace(const QString &path)
+{
+    return u"فايل "_s + pathForMessage(path) + u" احتمالا توسط نرم افزار ديگري باز بوده و قابل جايگزيني نمي باشد "_s +
+           u"\r\n"_s + u"اگر توسط منوي مشاهده فايل بيمه اين فايل را باز نموده ايد صفحه مربوطه را  ببنديد"_s;
+}
+
+bool isDateField(const QString &upper)
+{
+    return upper == u"DSW_IDATE"_s || upper == u"DSW_BDATE"_s || upper == u"DSW_SDATE"_s || upper == u"DSW_EDATE"_s;
+}
+
+bool isNumeric(char type)
+{
+    return type == 'N' || type == 'F';
+}
+
+} // namespace
+
+struct InsuranceList::Totals {
+    double records = 0, days = 0, daily = 0, monthly = 0, insurable = 0, benefits = 0, total = 0, employee = 0;
+    double employer = 0, unemployment = 0, seniority = 0, marriage = 0;
+};
+
+// Everything one run gathers: totals, counts, and the notes on its values.
+struct InsuranceList::Run {
+    Totals totals;
+    int men = 0, women = 0;
+    InsuranceNotes problems;
+    InsuranceNotes warnings;
+    QStringList unwritten;
+    bool rowHasProblem = false;
+    void problem(int row, const FieldPlan &p, const QString &text, const QString &reason);
+};
+
+// What one mapping row does for every employee, worked out once per list.
+struct InsuranceList::FieldPlan {
+    enum class Kind { Fixed, Date, Mapped, Unemployment, Employer, Ignored };
+    Kind kind = Kind::Ignored;
+    QString name;
+    QString upper;
+    QString descr;
+    int field = -1; // in the employee table
+    DbfTable::Field def;
+    QString fixed;   // the value of a field the program fills itself
+    QString letters; // trimmed column letters
+    int column = -1; // parsed from the letters; -1: read through the address (which reports bad letters)
+    bool dosConvert = false;
+
+    bool reads() const { return !letters.isEmpty() && kind != Kind::Fixed && kind != Kind::Ignored; }
+    QString cellText(const WorkbookReader &reader, int row) const
+    {
+        if (column >= 0)
+            return ::cellText(reader.cell(row, column));
+        return reader.cellTextAt(readingsteps::cell_address(letters, row));
+    }
+};
+
+void InsuranceList::Run::problem(int row, const FieldPlan &p, const QString &text, const QString &reason)
+{
+    problems.add({row, p.name, p.descr, text, reason});
+    rowHasProblem = true;
+}
+
+bool InsuranceList::askReplace(const StagedOutput &output) const
+{
+    const QString old = output.existing(kWorker);
+    if (old.isEmpty())
+        return true;
+    const QString question = u"در مسير مورد نظر فايل "_s + pathForMessage(old) + u" وجود دارد ، آيا جايگزين شود؟"_s;
+    return MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
+}
+
+InsuranceList::Site InsuranceList::readSite(const QString &siteCode) const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select bime_no, site_name, addr, farm from site where site_code = :site_code"_s,
+             {{u"site_code"_s, siteCode}});
+    Site site;
+    if (q.next())
+        site = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return site;
+}
+
+int InsuranceList::endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const
+{
+    if (!s.smart_end)
+        return s.end_no.toInt();
+    const auto letters =
+        m_dm.get_field_value(u"dskwor"_s, u"bime_field=;site_code="_s, {u"DSW_ID1"_s, s.site_code}, u"excel_col"_s);
+    return readingsteps::smart_end_row(reader, letters ? letters->toString().trimmed() : QString(), start);
+}
+
+bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList<MappingRow> &mapping)
+{
+    // Every question is asked before anything is touched; the previous pair
+    // stays in place until the new one is whole and closed.
+    StagedOutput output(s.dest);
+    if (!askReplace(output))
+        return false;
+    const auto reader = readingsteps::open_payroll_sheet(s.excel_file, s.password, qRound(s.sheet_index.toDouble()));
+    if (!readingsteps::sheet_name_confirmation(*reader))
+        return false;
+
+    const Site site = readSite(s.site_code);
+    const QString workerPath = output.stagingPath(kWorker);
+    const QString headerPath = output.stagingPath(kHeader);
+    DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kWorker), workerPath);
+    DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kHeader), headerPath);
+    if (const QString problem = siteProblem(workerPath, headerPath, site); !problem.isEmpty()) {
+        ShowInformation(problem);
+        return false;
+    }
+    Run run;
+    writeEmployees(workerPath, *reader, mapping, s, site, run);
+    if (!run.problems.isEmpty()) {
+        ShowInformation(insurance_problems_message(run.problems));
+        return false;
+    }
+    writeHeader(headerPath, s, site, run.totals);
+    try {
+        output.commit();
+    } catch (const ReplaceError &e) {
+        ShowInformation(cannotReplace(e.path()));
+        return false;
+    }
+
+    male_num = run.men;
+    female_num = run.women;
+    lastDestination = output.folder();
+    lastResult = {int(run.totals.records),
+                  run.men,
+                  run.women,
+                  run.totals.insurable,
+                  run.totals.employee,
+                  run.totals.employer,
+                  run.totals.unemployment,
+                  output.folder(),
+                  run.unwritten,
+                  run.warnings};
+    ShowInformation(u"با موفقيت انجام شد"_s);
+    return true;
+}
+
+void InsuranceList::writeEmployees(const QString &workerPath, const WorkbookReader &reader,
+                                   const QList<MappingRow> &mapping, const InsuranceSettings &s, const Site &site,
+                                   Run &run)
+{
+    DbfTable workers;
+    workers.open(QFileInfo(workerPath).absolutePath(), kWorker);
+    m_jalaliYear = current_jalali_year();
+    m_fields = TotalFields::of(workers);
+    const QList<FieldPlan> plan = planFields(workers, mapping, s, site, run);
+    const int start = s.start_no.toInt();
+    const int end = endRow(s, reader, start);
+    for (int row = start; row <= end; ++row)
+        writeEmployee(workers, reader, plan, row, run);
+    workers.finish();
+}
+
+InsuranceList::TotalFields InsuranceList::TotalFields::of(const DbfTable &table)
+{
+    auto required = [&table](const QString &name) {
+        const int i = table.fieldIndex(name);
+        if (i < 0)
+            throw AppError(u"فيلد %1 در جدول %2 وجود ندارد"_s.arg(name, kWorker));
+        return i;
+    };
+    TotalFields f;
+    f.dd = required(u"DSW_DD"_s);
+    f.mah = required(u"DSW_MAH"_s);
+    f.mash = required(u"DSW_MASH"_s);
+    f.maz = required(u"DSW_MAZ"_s);
+    f.totl = required(u"DSW_TOTL"_s);
+    f.bime = required(u"DSW_BIME"_s);
+    f.rooz = required(u"DSW_ROOZ"_s);
+    f.bime20 = table.fieldIndex(u"DSW_BIME20"_s);
+    f.bime3 = table.fieldIndex(u"DSW_BIME3"_s);
+    f.inc = table.fieldIndex(u"DSW_INC"_s);
+    f.spouse = table.fieldIndex(u"DSW_SPOUSE"_s);
+    return f;
+}
+
+QList<InsuranceList::FieldPlan> InsuranceList::planFields(const DbfTable &table, const QList<MappingRow> &mapping,
+                                                          const InsuranceSettings &s, const Site &site, Run &run)
+{
+    QList<FieldPlan> plan;
+    for (const MappingRow &m : mapping) {
+        FieldPlan p;
+        p.name = m.bime_field;
+        p.upper = m.bime_field.toUpper();
+        p.descr = m.descr;
+        p.letters = m.excel_col.trimmed();
+        p.dosConvert = m.dos_convert;
+        int row = 0;
+        if (!p.letters.isEmpty() && !parseA1(p.letters + u'1', row, p.column))
+            p.column = -1;
+        p.field = table.fieldIndex(p.name);
+        if (p.field >= 0)
+            p.def = table.fields().at(p.field);
+        using Kind = FieldPlan::Kind;
+        const QString &upper = p.upper;
+        if (upper == u"DSW_ID"_s || upper == u"DSW_YY"_s || upper == u"DSW_MM"_s || upper == u"DSW_LISTNO"_s) {
+            p.kind = Kind::Fixed;
+            p.fixed = upper == u"DSW_ID"_s   ? site.bime_no
+                      : upper == u"DSW_YY"_s ? s.ym.mid(2, 2)
+                      : upper == u"DSW_MM"_s ? s.ym.mid(4, 2)
+                                             : TDM::add_zero(s.listno, 2, u'0', u'b');
+        } else if (isDateField(upper)) {
+            // A date row without letters (a disabled row) leaves its field empty.
+            p.kind = p.letters.isEmpty() ? Kind::Ignored : Kind::Date;
+        } else if (p.field >= 0) {
+            p.kind = Kind::Mapped;
+        } else if (!p.letters.isEmpty() && m.bime_field == u"DSW_BIME3"_s) {
+            // Shares the template has no field for are still totalled from the workbook.
+            p.kind = Kind::Unemployment;
+        } else if (!p.letters.isEmpty() && m.bime_field == u"DSW_BIME20"_s) {
+            p.kind = Kind::Employer;
+        } else if (m.enabled && !p.letters.isEmpty()) {
+            run.unwritten << p.name + (p.descr.isEmpty() ? QString() : u" ("_s + p.descr + u')');
+        }
+        plan.append(p);
+    }
+    return plan;
+}
+
+void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row,
+                                  Run &run)
+{
+    using Kind = FieldPlan::Kind;
+    table.append();
+    run.rowHasProblem = false;
+    bool anyValue = false;
+    QStringList holders; // by plan position, for the warnings
+    holders.reserve(plan.size());
+    for (const FieldPlan &p : plan) {
+        const QString cell = p.reads() ? p.cellText(reader, row) : QString();
+        anyValue = anyValue || !cell.trimmed().isEmpty();
+        QString holder;
+        switch (p.kind) {
+        case Kind::Fixed:
+            holder = p.fixed;
+            break;
+        case Kind::Date:
+            holder = to_dsk_date(cell, m_jalaliYear);
+            if (!cell.trimmed().isEmpty() && !valid_dsk_date(holder))
+                run.problem(row, p, cell, u"تاريخ معتبر نيست"_s);
+            break;
+        case Kind::Mapped:
+            holder = TDM::kcorrect(cell);
+            break;
+        case Kind::Unemployment:
+        case Kind::Employer: {
+            double value = 0;
+            if (readingsteps::number_reading(cell, value))
+                (p.kind == Kind::Unemployment ? run.totals.unemployment : run.totals.employer) += value;
+            else if (!cell.trimmed().isEmpty())
+                run.problem(row, p, cell, u"عدد نيست"_s);
+            break;
+        }
+        case Kind::Ignored:
+            break;
+        }
+        storeField(table, p, holder, row, run);
+        holders << holder;
+    }
+    if (!anyValue)
+        run.problems.add({row, {}, {}, {}, u"همه ستونهاي اين رديف خالي است ، رديف پايان اطلاعات را بررسي کنيد"_s});
+    table.post();
+    if (!anyValue || run.rowHasProblem)
+        return;
+    addTotals(table, run.totals);
+    warnAbout(table, plan, holders, row, run);
+}
+
+// Stores one field of the employee's record; a value the field cannot take
+// as it stands is noted as a problem of the row.
+void InsuranceList::storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const
+{
+    using Kind = FieldPlan::Kind;
+    if (p.kind != Kind::Fixed && p.kind != Kind::Date && p.kind != Kind::Mapped)
+        return;
+    if (p.kind == Kind::Mapped) {
+        if (!p.dosConvert && (p.letters.isEmpty() || holder.isEmpty()))
+            return; // the field keeps its blanks
+        if (const QString reason = value_problem(p.upper, p.def, holder); !reason.isEmpty()) {
+            run.problem(row, p, holder, reason);
+            return;
+        }
+    }
+    if (p.field < 0) // a template without the field fails with the table's unknown-field error
+        table.setField(p.name, holder);
+    const QString value = p.kind == Kind::Mapped && p.dosConvert ? TStoM::wintodos(holder) : holder;
+    try {
+        if (p.kind == Kind::Mapped && !isNumeric(p.def.type))
+            set_text_trimming_blanks(table, p.field, value);
+        else
+            table.setField(p.field, value);
+    } catch (const DbfFieldError &) {
+        if (p.kind == Kind::Fixed)
+            throw AppError(u"مقدار "_s + quotedValue(holder) + u" براي فيلد "_s + ltrIsolate(p.name) +
+                           u" طولاني است ، آن را در مشخصات کارگاه يا شماره ليست کوتاه کنيد"_s);
+        run.problem(row, p, holder, field_error_reason(p.def, holder));
+    }
+    if (p.kind == Kind::Mapped && isNumeric(p.def.type) && p.def.decimals == 0 && has_fraction(holder))
+        run.warnings.add({row, p.name, p.descr, holder, u"اعشار دارد و گرد شد"_s});
+}
+
+void InsuranceList::addTotals(const DbfTable &table, Totals &totals) const
+{
+    totals.records += 1;
+    const double days = table.storedNumber(m_fields.dd);
+    totals.days += days;
+    totals.monthly += table.storedNumber(m_fields.mah);
+    totals.insurable += table.storedNumber(m_fields.mash);
+    totals.benefits += table.storedNumber(m_fields.maz);
+    totals.total += table.storedNumber(m_fields.totl);
+    totals.employee += table.storedNumber(m_fields.bime);
+    totals.daily += table.storedNumber(m_fields.rooz);
+    if (m_fields.bime20 >= 0)
+        totals.employer += table.storedNumber(m_fields.bime20);
+    if (m_fields.bime3 >= 0)
+        totals.unemployment += table.storedNumber(m_fields.bime3);
+    if (m_fields.inc >= 0)
+        totals.seniority += table.storedNumber(m_fields.inc) * days;
+    if (m_fields.spouse >= 0)
+        totals.marriage += table.storedNumber(m_fields.spouse);
+}
+
+// Counts men and women, and notes what the office should look at without
+// refusing the list for it.
+void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
+                              Run &run) const
+{
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        const FieldPlan &p = plan.at(i);
+        const QString value = holders.at(i).trimmed();
+        if (p.upper == u"DSW_SEX"_s) {
+            if (value == u"مرد"_s)
+                ++run.men;
+            else if (value == u"زن"_s)
+                ++run.women;
+        }
+        if (p.kind != FieldPlan::Kind::Mapped || p.letters.isEmpty())
+            continue;
+        if (const QString reason = value_warning(p.upper, value); !reason.isEmpty())
+            run.warnings.add({row, p.name, p.descr, value, reason});
+    }
+    const double days = table.storedNumber(m_fields.dd);
+    const double daily = table.storedNumber(m_fields.rooz);
+    const double monthly = table.storedNumber(m_fields.mah);
+    if (std::fabs(days * daily - monthly) > 1)
+        run.warnings.add(
+            {row, u"DSW_MAH"_s, u"دستمزد ماهانه"_s, QString::number(monthly, 'f', 0),
+             u"با روزهاي کارکرد ضربدر دستمزد روزانه ("_s + QString::number(days * daily, 'f', 0) + u") برابر نيست"_s});
+}
+
+// The workshop's texts of the header. A value too long for its field would
+// reach the Organization cut short; the user must shorten it in the workshop
+// editor instead. Errors: AppError naming the value.
+void InsuranceList::setSiteTexts(DbfTable &header, const Site &site)
+{
+    auto setSiteText = [&header](const QString &field, const QString &value, const QString &label) {
+        try {
+            header.setField(field, value);
+        } catch (const DbfFieldError &e) {
+            throw AppError(label + u" کارگاه بيش از "_s + QString::number(e.width()) +
+                           u" حرف است ، آن را در مشخصات کارگاه کوتاه کنيد"_s);
+        }
+    };
+    setSiteText(u"DSK_ID"_s, site.bime_no, u"کد بيمه"_s);
+    setSiteText(u"DSK_NAME"_s, TStoM::wintodos(TDM::kcorrect(site.site_name)), u"نام"_s);
+    setSiteText(u"DSK_FARM"_s, TStoM::wintodos(TDM::kcorrect(site.farm)), u"نام کارفرماي"_s);
+    setSiteText(u"DSK_ADRS"_s, TStoM::wintodos(TDM::kcorrect(site.addr)), u"نشاني"_s);
+}
+
+// The workshop's own values are checked once, before any row is read.
+QString InsuranceList::siteProblem(const QString &workerPath, const QString &headerPath, const Site &site)
+{
+    DbfTable workers;
+    workers.open(QFileInfo(workerPath).absolutePath(), kWorker, true);
+    const int id = workers.fieldIndex(u"DSW_ID"_s);
+    if (id >= 0 && site.bime_no.size() > workers.fields().at(id).width)
+        return u"کد بيمه کارگاه بيش از "_s + QString::number(workers.fields().at(id).width) +
+               u" حرف است ، آن را در مشخصات کارگاه کوتاه کنيد"_s;
+    DbfTable header;
+    header.open(QFileInfo(headerPath).absolutePath(), kHeader);
+    header.append();
+    try {
+        setSiteTexts(header, site);
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return {}; // the record was never posted: the copy stays empty
+}
+
+void InsuranceList::writeHeader(const QString &path, const InsuranceSettings &s, const Site &site, const Totals &totals)
+{
+    DbfTable header;
+    header.open(QFileInfo(path).absolutePath(), kHeader);
+    header.append();
+    setSiteTexts(header, site);
+    header.setField(u"DSK_KIND"_s, QString::number(s.list_kind + 1));
+    header.setField(u"DSK_YY"_s, s.ym.mid(2, 2));
+    header.setField(u"DSK_MM"_s, s.ym.mid(4, 2));
+    header.setField(u"DSK_LISTNO"_s, TDM::add_zero(s.listno, 2, u'0', u'b'));
+    header.setNumber(u"DSK_NUM"_s, totals.records);
+    header.setNumber(u"DSK_TDD"_s, totals.days);
+    header.setNumber(u"DSK_TROOZ"_s, totals.daily);
+    header.setNumber(u"DSK_TMAH"_s, totals.monthly);
+    header.setNumber(u"DSK_TMASH"_s, totals.insurable);
+    header.setNumber(u"DSK_TMAZ"_s, totals.benefits);
+    header.setNumber(u"DSK_TTOTL"_s, totals.total);
+    header.setNumber(u"DSK_TBIME"_s, totals.employee);
+    if (header.hasField(u"DSK_TKOSO"_s))
+        header.setNumber(u"DSK_TKOSO"_s, totals.employer);
+    header.setNumber(u"DSK_BIC"_s, totals.unemployment);
+    header.setNumber(u"DSK_RATE"_s, 30);
+    if (header.hasField(u"DSK_TBIM20"_s))
+        header.setNumber(u"DSK_TBIM20"_s, totals.employer);
+    if (header.hasField(u"DSK_INC"_s))
+        header.setNumber(u"DSK_INC"_s, totals.seniority);
+    if (header.hasField(u"DSK_SPOUSE"_s))
+        header.setNumber(u"DSK_SPOUSE"_s, totals.marriage);
+    header.post();
+    header.finish();
+}
