@@ -3,7 +3,7 @@
 #include "data/tdm.h"
 #include "frmmain.h"
 #include "guidialogs.h"
-#include "programfonts.h"
+#include "programlook.h"
 
 #include <QApplication>
 
@@ -13,9 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"payroll"_s);
-    QApplication::setApplicationDisplayName(u"حقوق و دستمز مبتني بر اکسل"_s);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    registerTahoma();
+    setupProgramLook();
 
     GuiDialogs dialogs;
     setDialogProvider(&dialogs);
