@@ -1,4 +1,5 @@
-# cmake -DSOURCE=<data folder> -DDEST=<program folder> -DSQLITE3=<sqlite3> [-DSEED_DB=<file>] -P program_folder.cmake
+# cmake -DSOURCE=<data folder> -DDEST=<program folder> -DSQLITE3=<sqlite3> [-DSEED_DB=<file>]
+#       [-DQT_TRANSLATIONS=<Qt's translations folder>] -P program_folder.cmake
 file(MAKE_DIRECTORY ${DEST})
 foreach(entry bime reports 1390)
   if(EXISTS ${SOURCE}/${entry})
@@ -14,6 +15,24 @@ foreach(entry bime reports 1390)
 endforeach()
 if(EXISTS ${SOURCE}/BMIPYROL.DBF)
   file(COPY ${SOURCE}/BMIPYROL.DBF DESTINATION ${DEST})
+endif()
+
+# Qt's own texts in Persian (file dialogs, the context menu of a box, standard
+# buttons) go into translations/ beside the program, where the program looks
+# first, so that a Windows package carries them. qtbase_fa.qm is a translation
+# of its own, not a catalogue that loads others (qt_fa.qm is one).
+if(NOT QT_TRANSLATIONS)
+  find_program(QTPATHS_PROGRAM NAMES qtpaths6 qtpaths PATHS /usr/lib/qt6/bin)
+  if(QTPATHS_PROGRAM)
+    execute_process(COMMAND ${QTPATHS_PROGRAM} --query QT_INSTALL_TRANSLATIONS
+                    OUTPUT_VARIABLE QT_TRANSLATIONS OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+endif()
+if(EXISTS ${QT_TRANSLATIONS}/qtbase_fa.qm)
+  file(COPY ${QT_TRANSLATIONS}/qtbase_fa.qm DESTINATION ${DEST}/translations)
+else()
+  message(WARNING "qtbase_fa.qm not found in '${QT_TRANSLATIONS}' (Debian: qt6-translations-l10n): "
+                  "Qt's own dialogs stay in English")
 endif()
 # Makes a database from the seed SQL under a temporary name, then renames it,
 # so that a failed seed leaves nothing behind.

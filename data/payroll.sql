@@ -92,9 +92,10 @@ INSERT INTO parameter VALUES ('run_num', '0', 'تعداد دفعات اجراي 
 
 -- The workshop lookup: site_code in the middle of three columns with default_column 2, so
 -- single choice (field default_column - 1) and multiple choice (column counted from the
--- last one) both return the workshop code. The name column is searched first.
+-- last one) both return the workshop code. The name column is searched first. The
+-- aliases are the column titles of the lookup.
 INSERT INTO popup VALUES ('site_code', '*',
-  'select site_name as نام_کارگاه, site_code, bime_no as کد_بيمه from site order by site_code',
+  'select site_name as "نام کارگاه", site_code as "کد کارگاه", bime_no as "کد بيمه" from site order by site_code',
   2, 0, 0, 1, '', 'انتخاب کارگاه', 3);
 
 INSERT INTO tip VALUES (1, 'با کليد F5 اطلاعات صفحه فعال دوباره خوانده مي شود.');

@@ -3,25 +3,31 @@
 #include "data/tdm.h"
 #include "frmmain.h"
 #include "guidialogs.h"
-#include "programfonts.h"
+#include "payrollapplication.h"
+#include "programlook.h"
 
-#include <QApplication>
+#include <memory>
+#include <new>
 
 using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    std::unique_ptr<PayrollApplication> app;
+    try {
+        app = std::make_unique<PayrollApplication>(argc, argv);
+    } catch (const std::bad_alloc &) {
+        return reportOutOfMemory(); // no window can be shown yet
+    }
     QApplication::setApplicationName(u"payroll"_s);
-    QApplication::setApplicationDisplayName(u"حقوق و دستمز مبتني بر اکسل"_s);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    registerTahoma();
 
     GuiDialogs dialogs;
     setDialogProvider(&dialogs);
-    auto dm = createDataModule();
-
-    TfrmMain frmMain;
-    frmMain.show();
-    return QApplication::exec();
+    return PayrollApplication::runGuarded([] {
+        setupProgramLook();
+        auto dm = createDataModule();
+        TfrmMain frmMain;
+        frmMain.show();
+        return QApplication::exec();
+    });
 }

@@ -6,6 +6,8 @@
 #include "data/tdm.h"
 #include "frmtip.h"
 #include "gridutils.h"
+#include "programfonts.h"
+#include "programlook.h"
 #include "taskform.h"
 #include "taskregistry.h"
 
@@ -31,14 +33,6 @@ constexpr int navigationWidth = 170;
 constexpr int bottomStripHeight = 59;
 constexpr int captionLength = 25;
 const char *const formProperty = "hostedForm";
-
-QFont tahoma(int points, bool bold)
-{
-    QFont f(u"Tahoma"_s);
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
-}
 
 // The banner at the right end of the bottom strip, drawn rather than loaded.
 class Banner : public QWidget {
@@ -86,7 +80,7 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     }
     exitHandler = [](int code) { QCoreApplication::exit(code); };
 
-    setWindowTitle(u"حقوق و دستمز مبتني بر اکسل"_s);
+    setWindowTitle(programCaption());
     setLayoutDirection(Qt::RightToLeft);
     setWindowState(Qt::WindowMaximized);
 

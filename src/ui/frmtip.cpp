@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "data/tdm.h"
+#include "programfonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,16 +14,6 @@
 #include <QTextDocument>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-QFont tahoma(int points, bool bold)
-{
-    QFont f(u"Tahoma"_s);
-    f.setPointSize(points);
-    f.setBold(bold);
-    return f;
-}
-} // namespace
 
 TfrmTip::TfrmTip(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint)
 {

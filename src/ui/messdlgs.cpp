@@ -1,5 +1,8 @@
 #include "messdlgs.h"
 
+#include "messagelabel.h"
+#include "programfonts.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -48,10 +51,7 @@ QRect screenRect(const QWidget *w)
 
 QFont TMessageForm::messageFont()
 {
-    QFont font(u"Tahoma"_s);
-    font.setPointSize(8);
-    font.setBold(true);
-    return font;
+    return tahoma(8, true);
 }
 
 TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, QWidget *parent)
@@ -59,7 +59,7 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
 {
     // The geometry below is absolute, left to right; only the message reads right to left.
     setLayoutDirection(Qt::LeftToRight);
-    setFont(QApplication::font("QMessageBox"));
+    setFont(tahoma(8));
 
     // Average character size of the dialog's font, from the 52 Latin letters.
     const QFontMetrics fm(font());
@@ -75,13 +75,10 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
     m.buttonHeight = mulDiv(14, avgH, 8);
     m.buttonSpacing = mulDiv(4, avgW, 4);
 
-    // The text is measured in the font the label shows it in, wrapped at half
-    // the screen width, so that the label never re-wraps it differently.
+    // The text is measured as the label lays it out, wrapped at half the
+    // screen width, so that the label never re-wraps it differently.
     const QRect screen = screenRect(this);
-    const QFontMetrics messageMetrics(messageFont());
-    const QRect textRect =
-        messageMetrics.boundingRect(QRect(0, 0, screen.width() / 2, 0), Qt::TextWordWrap | Qt::AlignRight, text);
-    m.textSize = textRect.size();
+    m.textSize = MessageLabel::measure(messageFont(), text, screen.width() / 2);
     bool hasIcon = false;
     const QStyle::StandardPixmap icon = iconOf(kind, &hasIcon);
     m.iconTextSize = m.textSize;
@@ -110,14 +107,10 @@ TMessageForm::TMessageForm(const QString &text, TMsgDlgType kind, TMsgDlgButtons
         image->setGeometry(m.horzMargin, m.vertMargin, 32, 32);
     }
 
-    auto *message = new QLabel(text, this);
+    auto *message = new MessageLabel(text, this);
     message->setObjectName(u"Message"_s);
     message->setFont(messageFont());
-    message->setWordWrap(true);
-    message->setLayoutDirection(Qt::RightToLeft);
-    message->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignTop);
     message->setAttribute(Qt::WA_TranslucentBackground);
-    message->setTextFormat(Qt::PlainText);
     message->setGeometry(m.iconTextSize.width() - m.textSize.width() + m.horzMargin, m.vertMargin, m.textSize.width(),
                          2 * m.textSize.height());
 

@@ -1,7 +1,9 @@
 #include "programfonts.h"
 
+#include <QApplication>
 #include <QDirIterator>
 #include <QFontDatabase>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,4 +16,21 @@ void registerTahoma()
         while (it.hasNext())
             QFontDatabase::addApplicationFont(it.next());
     }
+}
+
+QFont tahoma(int points, bool bold)
+{
+    QFont f(u"Tahoma"_s);
+    f.setPointSize(points);
+    f.setBold(bold);
+    return f;
+}
+
+void useTahomaEverywhere()
+{
+    registerTahoma();
+    // Setting the application font also drops the per-class fonts the platform
+    // theme set (message boxes, menus, headers), which would name other families.
+    QApplication::setFont(tahoma(8));
+    QToolTip::setFont(tahoma(8));
 }

@@ -5,7 +5,7 @@
 
 #include "frmmain.h"
 #include "guidialogs.h"
-#include "programfonts.h"
+#include "programlook.h"
 #include "testfolder.h"
 
 #include <QApplication>
@@ -17,9 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(u"حقوق و دستمز مبتني بر اکسل"_s);
-    QApplication::setLayoutDirection(Qt::RightToLeft);
-    registerTahoma();
+    setupProgramLook();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"main.png"_s;
 
     GuiDialogs dialogs;

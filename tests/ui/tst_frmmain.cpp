@@ -104,7 +104,7 @@ private slots:
     void windowLayout()
     {
         start();
-        QCOMPARE(main->windowTitle(), u"حقوق و دستمز مبتني بر اکسل"_s);
+        QCOMPARE(main->windowTitle(), u"حقوق و دستمزد مبتني بر اکسل"_s);
         QCOMPARE(main->layoutDirection(), Qt::RightToLeft);
         QStringList captions;
         for (int i = 0; i < main->navigationBar()->count(); ++i)

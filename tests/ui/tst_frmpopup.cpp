@@ -1,10 +1,12 @@
 #include "data/tdm.h"
 #include "gridutils.h"
 #include "popup/frmpopup.h"
+#include "programfonts.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -62,6 +64,8 @@ class TestFrmPopup : public QObject {
     }
 
 private slots:
+    void initTestCase() { useTahomaEverywhere(); }
+
     void init()
     {
         folder = std::make_unique<TestFolder>();
@@ -122,24 +126,34 @@ private slots:
         QVERIFY(!popup::wants_persian(u"site_code"_s));
     }
 
-    // The shipped site_code definition returns site_code in both modes.
+    // The shipped site_code definition returns site_code in both modes, under
+    // Persian column titles, in Tahoma.
     void shippedDefinition()
     {
         folder->dm().lang1.setFarsiLang(false);
         QString caption, in;
+        QStringList titles, families;
         int selected = -1;
         auto single = runPopup(u"*"_s, QVariant(), false, [&](TfrmPopup *d) {
             caption = d->windowTitle();
             in = d->searchLabel()->text();
             selected = d->selected_column;
+            for (int c = 0; c < d->columnCount(); ++c)
+                titles << d->grid()->model()->headerData(c, Qt::Horizontal).toString();
+            const QList<QWidget *> widgets{d->grid(), d->grid()->horizontalHeader(),
+                                           d->findChild<QPushButton *>(u"btnSelect"_s)};
+            for (QWidget *w : widgets)
+                families << QFontInfo(w->font()).family();
             d->grid()->setCurrentIndex(d->grid()->model()->index(2, 0));
             click(d, "btnSelect");
         });
         QVERIFY(single.has_value());
         QCOMPARE(single->toInt(), 30);
         QCOMPARE(caption, u"انتخاب کارگاه"_s);
+        QCOMPARE(titles, (QStringList{u"نام کارگاه"_s, u"کد کارگاه"_s, u"کد بيمه"_s}));
+        QCOMPARE(families, QStringList(3, u"Tahoma"_s));
         QCOMPARE(selected, 0);
-        QVERIFY(in.startsWith(u"در "_s));
+        QCOMPARE(in, u"در نام کارگاه"_s);
         QVERIFY(folder->dm().lang1.FarsiLang()); // the searched column is a name
 
         auto multi = runPopup(u"*"_s, QVariant(), true, [](TfrmPopup *d) {

@@ -1,7 +1,10 @@
 #include "guidialogs.h"
+#include "messagelabel.h"
 #include "messdlgs.h"
+#include "programfonts.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -25,7 +28,11 @@ int runWithKey(TMessageForm &form, int key)
 class TestMessDlgs : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QApplication::setApplicationDisplayName(u"برنامه"_s); }
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName(u"برنامه"_s);
+        registerTahoma(); // the dialog asks for Tahoma itself
+    }
 
     void keys_data()
     {
@@ -135,6 +142,35 @@ private slots:
         QVERIFY(message->font().bold());
         // The buttons sit under the text.
         QCOMPARE(form.findChild<QPushButton *>(u"Yes"_s)->y(), m.iconTextSize.height() + m.vertMargin + m.vertSpacing);
+    }
+
+    // A message of two lines (\r\n between them): the label holds both, and
+    // neither line's text reaches into the other's.
+    void twoLines()
+    {
+        TMessageForm form(u"خط اول پيام گزارش\r\nخط دوم پيام گزارش"_s, TMsgDlgType::mtError, mbOKOnly);
+        auto *message = form.findChild<MessageLabel *>(u"Message"_s);
+        QVERIFY(message);
+        const QFontMetrics fm(message->font());
+        QVERIFY(form.metrics().textSize.height() >= 2 * fm.lineSpacing());
+        QVERIFY(message->height() >= 2 * fm.lineSpacing());
+        const QList<QRectF> lines = message->lineRects();
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].bottom() <= lines[1].top(),
+                 qPrintable(u"%1 > %2"_s.arg(lines[0].bottom()).arg(lines[1].top())));
+        QVERIFY(lines[1].bottom() <= form.metrics().textSize.height());
+        QVERIFY(lines[0].width() <= form.metrics().textSize.width());
+    }
+
+    // The dialog's own font is Tahoma: the message and the buttons.
+    void tahomaThroughout()
+    {
+        TMessageForm form(u"متن"_s, TMsgDlgType::mtInformation, mbYesNoCancel);
+        QStringList families;
+        for (QWidget *w : form.findChildren<QWidget *>())
+            families << QFontInfo(w->font()).family();
+        QCOMPARE(families, QStringList(families.size(), u"Tahoma"_s));
+        QVERIFY(families.size() >= 4);
     }
 
     // The installed front end uses this dialog.

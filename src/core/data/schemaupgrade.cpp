@@ -35,6 +35,29 @@ QString insertHeaderRow(int lineNo, const QString &field)
              u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
 }
 
+// The workshop lookup as first shipped: its column titles were field names
+// joined by underscores.
+const QString oldSiteLookup = u"select site_name as نام_کارگاه, site_code, bime_no as کد_بيمه from site "
+                              u"order by site_code"_s;
+const QString siteLookup = u"select site_name as \"نام کارگاه\", site_code as \"کد کارگاه\", "
+                           u"bime_no as \"کد بيمه\" from site order by site_code"_s;
+
+// Gives the workshop lookup its Persian titles, only where it still reads
+// exactly as shipped: an office's own edit of it stays.
+void retitleSiteLookup(TDM &dm, QStringList &changes)
+{
+    QSqlQuery &q = dm.common1();
+    const QVariantMap params{{u"old"_s, oldSiteLookup}, {u"new"_s, siteLookup}};
+    TDM::run(q,
+             u"UPDATE popup SET popup_sql = :new\n"
+             u"WHERE field_name = 'site_code' and form_name = '*' and popup_sql = :old"_s,
+             params);
+    const bool changed = q.numRowsAffected() > 0;
+    q.finish();
+    if (changed)
+        changes << u"popup: site_code lookup titled in Persian"_s;
+}
+
 } // namespace
 
 QStringList upgrade_schema(TDM &dm)
@@ -69,6 +92,8 @@ QStringList upgrade_schema(TDM &dm)
         execute(dm, u"alter table [site] add column [excel_end_detect] TINYINT(1) DEFAULT 1"_s);
         changes << u"site: excel_end_detect column added"_s;
     }
+
+    retitleSiteLookup(dm, changes);
 
     QSqlQuery &q = dm.common1();
     TDM::run(q, u"SELECT type FROM pragma_table_info('parameter')\nWHERE name = 'var_value'"_s);

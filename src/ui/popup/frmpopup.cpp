@@ -4,6 +4,7 @@
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "gridutils.h"
+#include "programfonts.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -41,14 +42,6 @@ public:
     }
 };
 
-QFont tahomaBold()
-{
-    QFont f(u"Tahoma"_s);
-    f.setPointSize(9);
-    f.setBold(true);
-    return f;
-}
-
 } // namespace
 
 TfrmPopup::TfrmPopup(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
@@ -70,7 +63,7 @@ TfrmPopup::TfrmPopup(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
     m_search = new QLineEdit(top);
     m_search->setObjectName(u"edtSearch"_s);
     m_search->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-    m_search->setFont(tahomaBold());
+    m_search->setFont(tahoma(9, true));
     topRow->addWidget(m_search, 1);
     m_in = new QLabel(u"در"_s, top);
     m_in->setObjectName(u"lblIn"_s);

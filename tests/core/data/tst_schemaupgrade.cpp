@@ -45,10 +45,17 @@ int scalar(TDM &dm, const QString &sql)
     return q.next() ? q.value(0).toInt() : -1;
 }
 
-void exec(TDM &dm, const QString &sql)
+void exec(TDM &dm, const QString &sql, const QVariantMap &params = {})
 {
     QSqlQuery q(dm.UniConnection1());
-    TDM::run(q, sql);
+    TDM::run(q, sql, params);
+}
+
+QString siteLookupSql(TDM &dm)
+{
+    QSqlQuery q(dm.UniConnection1());
+    TDM::run(q, u"select popup_sql from popup where field_name = 'site_code' and form_name = '*'"_s);
+    return q.next() ? q.value(0).toString() : QString();
 }
 } // namespace
 
@@ -97,6 +104,40 @@ private slots:
         const QString once = dump(dm);
         QVERIFY(upgrade_schema(dm).isEmpty());
         QCOMPARE(dump(dm), once);
+    }
+
+    // The workshop lookup of an installed database gets the Persian titles of
+    // the shipped one, unless the office has changed it.
+    void siteLookupTitles_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("retitled");
+        const QString firstShipped =
+            u"select site_name as نام_کارگاه, site_code, bime_no as کد_بيمه from site order by site_code"_s;
+        QTest::newRow("as first shipped") << firstShipped << true;
+        QTest::newRow("edited by the office") << firstShipped + u" limit 100"_s << false;
+        QTest::newRow("edited, spacing only") << QString(firstShipped).replace(u", "_s, u","_s) << false;
+    }
+    void siteLookupTitles()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, retitled);
+        TestFolder folder;
+        folder.connect();
+        TDM &dm = folder.dm();
+        const QString shipped = siteLookupSql(dm);
+        exec(dm, u"update popup set popup_sql = :sql where field_name = 'site_code'"_s, {{u"sql"_s, before}});
+        exec(dm, u"insert into popup values ('site_code', 'other', :sql, 1, 0, 0, 1, '', '', 1)"_s,
+             {{u"sql"_s, before}});
+
+        const QStringList changes = upgrade_schema(dm);
+        QCOMPARE(changes, retitled ? QStringList{u"popup: site_code lookup titled in Persian"_s} : QStringList{});
+        QCOMPARE(siteLookupSql(dm), retitled ? shipped : before);
+        QSqlQuery q(dm.UniConnection1());
+        TDM::run(q, u"select popup_sql from popup where form_name = 'other'"_s);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), before); // another form's lookup is the office's own
+        QVERIFY(upgrade_schema(dm).isEmpty());
     }
 
     void partialPresenceCountsTheWholeTable()
