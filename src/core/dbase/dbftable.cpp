@@ -56,7 +56,9 @@ SAFile hookOpen(const char *name, const char *access)
         return nullptr; // "r" and "r+" never create a file
     auto *f = new HookFile;
     f->file.setFileName(path);
-    if (!f->file.open(mode)) {
+    // Unbuffered, so that a failed write reports itself at once with the
+    // system's reason (a full disk), not later as a failed seek.
+    if (!f->file.open(mode | (mode & QIODevice::WriteOnly ? QIODevice::Unbuffered : QIODevice::NotOpen))) {
         delete f;
         return nullptr;
     }
@@ -76,10 +78,20 @@ SAOffset hookWrite(void *p, SAOffset size, SAOffset count, SAFile f)
     if (size == 0)
         return 0;
     HookFile *h = hookFile(f);
-    const qint64 n = h->file.write(static_cast<const char *>(p), qint64(size * count));
-    if (n != qint64(size * count))
-        h->fail();
-    return n < 0 ? 0 : SAOffset(n) / size;
+    const char *data = static_cast<const char *>(p);
+    const qint64 total = qint64(size * count);
+    qint64 done = 0;
+    // A short write is retried: the system names its reason (no space left) only
+    // when a write gets nothing through.
+    while (done < total) {
+        const qint64 n = h->file.write(data + done, total - done);
+        if (n <= 0) {
+            h->fail();
+            break;
+        }
+        done += n;
+    }
+    return SAOffset(done) / size;
 }
 
 SAOffset hookSeek(SAFile f, SAOffset offset, int whence)

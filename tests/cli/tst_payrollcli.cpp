@@ -1,0 +1,341 @@
+// payroll-cli as an office runs it: help, the database steps before a
+// command, and the insurance pair kept whole against a full disk, a second
+// run into the same folder and a run that is killed.
+
+#include "dbase/dbftable.h"
+#include "insurancefixture.h"
+#include "scripteddialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+const QString kSuccess = u"با موفقيت انجام شد"_s;
+
+QString cliPath()
+{
+    return QStringLiteral(PAYROLL_PROGRAM_DIR) + u"/payroll-cli"_s;
+}
+
+Run finish(QProcess &p)
+{
+    Run r;
+    if (!p.waitForFinished(300000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+void start(QProcess &p, const QStringList &args, const QString &workingDir = QString())
+{
+    if (!workingDir.isEmpty())
+        p.setWorkingDirectory(workingDir);
+    p.start(cliPath(), args);
+    p.closeWriteChannel();
+}
+
+Run cli(const QStringList &args, const QString &workingDir = QString())
+{
+    QProcess p;
+    start(p, args, workingDir);
+    return finish(p);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+int records(const QString &folder, const QString &name)
+{
+    DbfTable t;
+    t.open(folder, name, true);
+    return t.recordCount();
+}
+
+// A program folder with the test workshop 2, closed for the child processes.
+struct CliFolder {
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    CliFolder()
+    {
+        folder.connect();
+        addTestWorkshop(folder.dm());
+        folder.dm().disconnectDatabase();
+    }
+    QStringList insurance(const QString &workbook, const QString &dest, const QStringList &more = {}) const
+    {
+        return QStringList{u"--program-folder"_s, folder.path(), u"--yes"_s,    u"insurance"_s,
+                           u"--site"_s,           u"2"_s,        u"--ym"_s,     u"140309"_s,
+                           u"--kind"_s,           u"1"_s,        u"--listno"_s, u"1"_s,
+                           u"--workbook"_s,       workbook,      u"--dest"_s,   dest} +
+               more;
+    }
+    QStringList small(const QString &dest) const
+    {
+        return insurance(TestFolder::testData(u"insurance/payroll.xlsx"_s), dest,
+                         {u"--start"_s, u"4"_s, u"--end"_s, u"7"_s});
+    }
+    QStringList large(const QString &workbook, const QString &dest) const
+    {
+        return insurance(workbook, dest, {u"--start"_s, u"4"_s, u"--smart-end"_s});
+    }
+};
+
+// A payroll of `employees` rows in the test workshop's columns, by xlsxwriter.
+QString largeWorkbook(const QTemporaryDir &dir, int employees)
+{
+    const QString path = dir.filePath(u"large.xlsx"_s);
+    if (QFileInfo::exists(path))
+        return path;
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s, {QStringLiteral(PAYROLL_SOURCE_DIR) + u"/bench/insurance/gen_payroll.py"_s, path,
+                                    QString::number(employees)});
+    p.waitForFinished(120000);
+    return p.exitCode() == 0 ? path : QString();
+}
+
+// The pair in a folder as one value: both files, byte for byte.
+QByteArray pairOf(const QString &folder)
+{
+    return bytesOf(folder + u"/dskwor00.dbf"_s) + '|' + bytesOf(folder + u"/dskkar00.dbf"_s);
+}
+
+// A whole pair: the header counts exactly the records beside it.
+bool pairIsWhole(const QString &folder)
+{
+    DbfTable h;
+    h.open(folder, u"dskkar00.dbf"_s, true);
+    if (h.recordCount() != 1)
+        return false;
+    h.go(0);
+    return h.fieldNumber(u"DSK_NUM"_s) == records(folder, u"dskwor00.dbf"_s);
+}
+
+bool waitFor(const std::function<bool()> &condition, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 2) {
+        if (condition())
+            return true;
+        QThread::msleep(2);
+    }
+    return false;
+}
+
+bool hasStaging(const QString &folder)
+{
+    return !QDir(folder).entryList({u".payroll-staging-*"_s}, QDir::Dirs | QDir::Hidden).isEmpty();
+}
+
+} // namespace
+
+class TstPayrollCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void help()
+    {
+        Run r = cli({u"help"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains(u"insurance --site N"_s) && r.err.isEmpty());
+        r = cli({u"insurance"_s, u"--help"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith(u"usage: payroll-cli [--program-folder DIR] insurance --site N"_s));
+        r = cli({});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty() && r.err.contains(u"usage"_s));
+    }
+
+    void upgradeRefusesAMissingDatabase()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"none.db"_s);
+        const Run r = cli({u"db-upgrade"_s, path});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(u"وجود ندارد"_s));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void freshProgramFolder()
+    {
+        // The shipped workshop needs no workbook option: the start-up steps
+        // point it at the sample, and a destination that does not exist is made.
+        TestFolder folder;
+        QTemporaryDir out;
+        const QString dest = out.filePath(u"1403/09"_s);
+        const Run r = cli(
+            {u"--program-folder"_s, folder.path(), u"--yes"_s, u"insurance"_s, u"--site"_s, u"1"_s, u"--dest"_s, dest});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(r.err.contains(kSuccess));
+        QVERIFY(r.out.contains(u"تعداد کارکنان : "_s) && r.out.contains(u"حق بيمه سهم بيمه شده : "_s));
+        QVERIFY(pairIsWhole(dest));
+    }
+
+    void unknownWorkshopFirst()
+    {
+        CliFolder f;
+        const Run r =
+            cli({u"--program-folder"_s, f.folder.path(), u"insurance"_s, u"--site"_s, u"99"_s, u"--ym"_s, u"1403"_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.startsWith(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s));
+    }
+
+    void relativePathsAndPersianDigits()
+    {
+        // Paths are stored whole; options take the digits a Persian keyboard types.
+        CliFolder f;
+        QTemporaryDir work;
+        QVERIFY(QFile::copy(TestFolder::testData(u"insurance/payroll.xlsx"_s), work.filePath(u"book.xlsx"_s)));
+        const Run r = cli({u"--program-folder"_s,
+                           f.folder.path(),
+                           u"--yes"_s,
+                           u"insurance"_s,
+                           u"--site"_s,
+                           u"\u06F2"_s,
+                           u"--ym"_s,
+                           u"\u06F1\u06F4\u06F0\u06F3/\u06F0\u06F9"_s,
+                           u"--kind"_s,
+                           u"\u06F1"_s,
+                           u"--listno"_s,
+                           u"\u06F1"_s,
+                           u"--workbook"_s,
+                           u"book.xlsx"_s,
+                           u"--start"_s,
+                           u"\u06F4"_s,
+                           u"--end"_s,
+                           u"\u06F7"_s,
+                           u"--dest"_s,
+                           u"out"_s},
+                          work.path());
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(records(work.filePath(u"out"_s), u"dskwor00.dbf"_s), 4);
+        f.folder.connect();
+        QSqlQuery q(f.folder.dm().UniConnection1());
+        TDM::run(q, u"select excel_file, dest, ym, start_no from site where site_code = 2"_s);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QDir::toNativeSeparators(work.filePath(u"book.xlsx"_s)));
+        QCOMPARE(q.value(1).toString(), QDir::toNativeSeparators(work.filePath(u"out"_s)));
+        QCOMPARE(q.value(2).toString(), u"140309"_s);
+        QCOMPARE(q.value(3).toString(), u"4"_s);
+    }
+
+    void folderInUse()
+    {
+        // Another run holds the folder: this one says so and touches nothing.
+        CliFolder f;
+        QTemporaryDir dest;
+        QCOMPARE(cli(f.small(dest.path())).status, 0);
+        const QByteArray before = pairOf(dest.path());
+        QLockFile other(dest.filePath(u".payroll-output.lock"_s));
+        QVERIFY(other.tryLock(0));
+        const Run r = cli(f.small(dest.path()));
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(u"در دست اجراي ديگري از برنامه است"_s), qPrintable(r.err));
+        QCOMPARE(pairOf(dest.path()), before);
+    }
+
+    void twoRunsAtOnce()
+    {
+        CliFolder f;
+        QTemporaryDir work, dest;
+        const QString book = largeWorkbook(work, 8000);
+        QVERIFY(!book.isEmpty());
+        QCOMPARE(cli(f.small(dest.path())).status, 0);
+        QProcess first;
+        start(first, f.large(book, dest.path()));
+        QVERIFY(waitFor([&] { return QFileInfo::exists(dest.filePath(u".payroll-output.lock"_s)); }, 60000));
+        const Run second = cli(f.small(dest.path()));
+        const Run one = finish(first);
+        QVERIFY2(one.status == 0, qPrintable(one.err));
+        QCOMPARE(second.status, 1);
+        QVERIFY2(second.err.contains(u"در دست اجراي ديگري از برنامه است"_s), qPrintable(second.err));
+        QCOMPARE(records(dest.path(), u"dskwor00.dbf"_s), 8000);
+        QVERIFY(pairIsWhole(dest.path()));
+    }
+
+    void killedRun()
+    {
+        // A run killed while it writes leaves the previous pair; the next run
+        // clears what the killed one left.
+        CliFolder f;
+        QTemporaryDir work, dest;
+        const QString book = largeWorkbook(work, 8000);
+        QVERIFY(!book.isEmpty());
+        QCOMPARE(cli(f.small(dest.path())).status, 0);
+        const QByteArray before = pairOf(dest.path());
+        QProcess run;
+        start(run, f.large(book, dest.path()));
+        QVERIFY(waitFor([&] { return hasStaging(dest.path()); }, 60000));
+        run.kill();
+        run.waitForFinished();
+        QCOMPARE(pairOf(dest.path()), before);
+        QVERIFY(hasStaging(dest.path()));
+
+        QCOMPARE(cli(f.small(dest.path())).status, 0);
+        QCOMPARE(entries(dest.path()), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
+    }
+
+    void fullDisk()
+    {
+        // A destination that fills up: the run stops with the system's reason
+        // and the previous pair stays. A small tmpfs where the machine lets us
+        // mount one; otherwise a file size limit makes the writes fail the same way.
+        CliFolder f;
+        QTemporaryDir work, mountPoint;
+        const QString book = largeWorkbook(work, 8000);
+        QVERIFY(!book.isEmpty());
+        const bool mounted = QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=512k"_s, u"tmpfs"_s,
+                                                            mountPoint.path()}) == 0;
+        const auto unmount = qScopeGuard([&] {
+            if (mounted)
+                QProcess::execute(u"umount"_s, {mountPoint.path()});
+        });
+        const QString dest = mountPoint.path();
+        QCOMPARE(cli(f.small(dest)).status, 0);
+        const QByteArray before = pairOf(dest);
+
+        QProcess p;
+        if (!mounted) {
+            p.setChildProcessModifier([] {
+                ::signal(SIGXFSZ, SIG_IGN);
+                const rlimit limit{512 * 1024, 512 * 1024};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        }
+        start(p, f.large(book, dest));
+        const Run r = finish(p);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(u"ممکن نشد"_s) || r.err.contains(u"کپي نشد"_s), qPrintable(r.err));
+        QVERIFY(!r.err.contains(kSuccess) && !r.err.contains(u"Unknown error"_s));
+        QCOMPARE(pairOf(dest), before);
+        QCOMPARE(entries(dest), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
+        if (!mounted)
+            qInfo("tmpfs could not be mounted: a file size limit stood in for the full disk");
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPayrollCli)
+#include "tst_payrollcli.moc"
