@@ -84,7 +84,10 @@ std::unique_ptr<WorkbookReader> open_payroll_sheet(const QString &path, const QS
 
 bool sheet_name_confirmation(const WorkbookReader &reader)
 {
-    const QString question = u"نام sheet در اکسل : "_s + u'"' + reader.sheetName(reader.activeSheet()) + u'"' +
+    // The name is the workbook's own text: isolated, so that a Latin name keeps
+    // its quotes around it, and cut short if a hostile file makes it long.
+    const QString name = quotedValue(reader.sheetName(reader.activeSheet()));
+    const QString question = u"نام sheet در اکسل : "_s + u'"' + name + u'"' +
                              u" مي باشد ، آيا ادامه ميدهيد؟ "_s;
     return MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
 }

@@ -548,7 +548,7 @@ private slots:
         QString err;
         // Not a terminal and no --yes: the sheet name question is answered No.
         QCOMPARE(run(base, &err), 1);
-        QVERIFY(err.contains(u"نام sheet در اکسل : \"حقوق آذر\""_s));
+        QVERIFY(err.contains(u"نام sheet در اکسل : \"\u2068حقوق آذر\u2069\""_s));
         QCOMPARE(run(base + QStringList{u"--yes"_s}, &err), 0);
         QVERIFY(err.contains(kSuccess));
         QCOMPARE(records(f.out(), u"dskwor00.dbf"_s), 4);

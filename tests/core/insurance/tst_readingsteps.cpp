@@ -111,7 +111,7 @@ private slots:
         dialogs.answers = {mrNo, mrYes};
         QVERIFY(!sheet_name_confirmation(*reader));
         QVERIFY(sheet_name_confirmation(*reader));
-        QCOMPARE(dialogs.shown.first().text, u"نام sheet در اکسل : \"حقوق آذر\" مي باشد ، آيا ادامه ميدهيد؟ "_s);
+        QCOMPARE(dialogs.shown.first().text, u"نام sheet در اکسل : \"\u2068حقوق آذر\u2069\" مي باشد ، آيا ادامه ميدهيد؟ "_s);
         QCOMPARE(dialogs.shown.first().kind, TMsgDlgType::mtConfirmation);
         QCOMPARE(dialogs.shown.first().buttons, mbYesNo);
 
