@@ -84,6 +84,7 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
 
     // What the last run wrote, under the buttons.
     lblResult = new QLabel;
+    lblResult->setTextFormat(Qt::RichText);
     lblResult->setWordWrap(true);
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
@@ -243,7 +244,7 @@ void TfrmBime::cxButton1Click()
     lblResult->clear();
     try {
         if (m_list->generate(settingsFromBoxes(), &failed))
-            lblResult->setText(m_list->lastResult.summary().replace(u"\r\n"_s, u"\n"_s));
+            showResult(m_list->lastResult.summary());
     } catch (const AppError &e) {
         MessageDialog(e.message(), TMsgDlgType::mtError, mbOK, 0);
     } catch (const std::bad_alloc &) {
@@ -257,4 +258,13 @@ void TfrmBime::cxButton1Click()
 void TfrmBime::cxButton2Click()
 {
     Close();
+}
+
+void TfrmBime::showResult(const QString &summary)
+{
+    // Tahoma's own leading sets its lines too close: each line gets room of its own.
+    QString html = u"<div style=\"line-height:135%\">"_s;
+    for (const QString &line : summary.split(u"\r\n"_s))
+        html += line.toHtmlEscaped() + u"<br>"_s;
+    lblResult->setText(html + u"</div>"_s);
 }

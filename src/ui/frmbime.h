@@ -66,4 +66,5 @@ private:
     void FormShow();
     void load_settings(const QString &siteCode);
     QWidget *boxOf(InsuranceBox box) const;
+    void showResult(const QString &summary);
 };

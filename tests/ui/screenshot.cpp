@@ -1,15 +1,21 @@
 // Renders the main window with the tip of the day to a PNG, on the offscreen
 // platform, over a temporary copy of the program folder; with a second file
-// name, also the insurance diskette form open in its tab.
+// name, also the insurance diskette form open in its tab, after a run of the
+// sample workshop.
 //     payroll_screenshot <file.png> [<insurance.png>]
 
+#include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
 #include "programlook.h"
+#include "scripteddialogs.h"
 #include "testfolder.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +52,16 @@ int main(int argc, char *argv[])
 
     window.tipWindow()->close();
     window.openNavigationItem(2); // "تهيه ديسکت بيمه"
+    QTest::qWait(200);
+    // The sample workshop's list, written into a scratch folder, so that the
+    // picture shows what a run reports under the buttons.
+    auto *form = window.findChild<TfrmBime *>();
+    QTemporaryDir dest;
+    if (form) {
+        ScriptedDialogs answers; // Yes to the sheet name, the success message unseen
+        form->cxButtonEdit3->setText(dest.path());
+        form->cxButton1->click();
+    }
     QTest::qWait(200);
     return window.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }
