@@ -16,6 +16,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <signal.h>
 #include <sys/resource.h>
 
 namespace {
@@ -259,6 +260,8 @@ private slots:
 
     void twoRunsAtOnce()
     {
+        // The first run is held still while it holds the folder, so that the
+        // second meets it there however fast the machine is.
         CliFolder f;
         QTemporaryDir work, dest;
         const QString book = largeWorkbook(work, 8000);
@@ -267,11 +270,13 @@ private slots:
         QProcess first;
         start(first, f.large(book, dest.path()));
         QVERIFY(waitFor([&] { return QFileInfo::exists(dest.filePath(u".payroll-output.lock"_s)); }, 60000));
+        ::kill(pid_t(first.processId()), SIGSTOP);
         const Run second = cli(f.small(dest.path()));
+        ::kill(pid_t(first.processId()), SIGCONT);
         const Run one = finish(first);
-        QVERIFY2(one.status == 0, qPrintable(one.err));
         QCOMPARE(second.status, 1);
         QVERIFY2(second.err.contains(u"در دست اجراي ديگري از برنامه است"_s), qPrintable(second.err));
+        QVERIFY2(one.status == 0, qPrintable(one.err));
         QCOMPARE(records(dest.path(), u"dskwor00.dbf"_s), 8000);
         QVERIFY(pairIsWhole(dest.path()));
     }
@@ -286,11 +291,19 @@ private slots:
         QVERIFY(!book.isEmpty());
         QCOMPARE(cli(f.small(dest.path())).status, 0);
         const QByteArray before = pairOf(dest.path());
-        QProcess run;
-        start(run, f.large(book, dest.path()));
-        QVERIFY(waitFor([&] { return hasStaging(dest.path()); }, 60000));
-        run.kill();
-        run.waitForFinished();
+        bool killed = false;
+        // A run may end before the test sees it write: then it is tried again.
+        for (int attempt = 0; attempt < 5 && !killed; ++attempt) {
+            QProcess run;
+            start(run, f.large(book, dest.path()));
+            waitFor([&] { return hasStaging(dest.path()) || run.waitForFinished(0); }, 60000);
+            killed = run.state() != QProcess::NotRunning && hasStaging(dest.path());
+            run.kill();
+            run.waitForFinished();
+            if (!killed)
+                QCOMPARE(cli(f.small(dest.path())).status, 0); // back to the small pair
+        }
+        QVERIFY(killed);
         QCOMPARE(pairOf(dest.path()), before);
         QVERIFY(hasStaging(dest.path()));
 
