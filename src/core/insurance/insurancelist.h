@@ -129,6 +129,7 @@ private:
     InsuranceBox checkListNumber(const QString &listno) const;
     InsuranceBox checkDestination(const QString &dest) const;
     Site readSite(const QString &siteCode) const;
+    bool writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message);
     bool askReplace(const StagedOutput &output) const;
     int endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const;
     static QList<FieldPlan> planFields(const DbfTable &table, const QList<MappingRow> &mapping,

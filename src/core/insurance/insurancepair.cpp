@@ -119,6 +119,17 @@ int InsuranceList::endRow(const InsuranceSettings &s, const WorkbookReader &read
 
 bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList<MappingRow> &mapping)
 {
+    // The last word is said after the folder is released: a message left open
+    // on the screen holds no lock and no staging folder.
+    QString message;
+    const bool written = writePair(s, mapping, message);
+    if (!message.isEmpty())
+        ShowInformation(message);
+    return written;
+}
+
+bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message)
+{
     // Every question is asked before anything is touched; the previous pair
     // stays in place until the new one is whole and closed.
     StagedOutput output(s.dest);
@@ -133,24 +144,22 @@ bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList
     const QString headerPath = output.stagingPath(kHeader);
     DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kWorker), workerPath);
     DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kHeader), headerPath);
-    if (const QString problem = siteProblem(workerPath, headerPath, site); !problem.isEmpty()) {
-        ShowInformation(problem);
+    message = siteProblem(workerPath, headerPath, site);
+    if (!message.isEmpty())
         return false;
-    }
     Run run;
     writeEmployees(workerPath, *reader, mapping, s, site, run);
     if (!run.problems.isEmpty()) {
-        ShowInformation(insurance_problems_message(run.problems));
+        message = insurance_problems_message(run.problems);
         return false;
     }
     writeHeader(headerPath, s, site, run.totals);
     try {
         output.commit();
     } catch (const ReplaceError &e) {
-        ShowInformation(cannotReplace(e.path()));
+        message = cannotReplace(e.path());
         return false;
     }
-
     male_num = run.men;
     female_num = run.women;
     lastDestination = output.folder();
@@ -164,7 +173,7 @@ bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList
                   output.folder(),
                   run.unwritten,
                   run.warnings};
-    ShowInformation(u"با موفقيت انجام شد"_s);
+    message = u"با موفقيت انجام شد"_s;
     return true;
 }
 
