@@ -1,5 +1,6 @@
 #include "sheets/xlsx_sheet.h"
 
+#include "data/messages.h"
 #include "sheets/xlsx_package.h"
 
 #include <QDate>
@@ -211,7 +212,7 @@ private:
             return fail(u"unknown cell type"_s);
         if (r) {
             if (!parseReference(r, m_cellRow, m_cellColumn))
-                return fail(u"bad cell reference "_s + QString::fromUtf8(r));
+                return fail(u"bad cell reference "_s + quotedValue(QString::fromUtf8(r)));
         } else {
             // Some writers leave the address out: the cell follows the one before it.
             m_cellRow = m_row == 0 ? 1 : m_row;
@@ -282,7 +283,7 @@ private:
                 return;
             double v = 0;
             if (!parseNumber(m_value, v))
-                return fail(u"bad number "_s + QString::fromStdString(m_value));
+                return fail(u"bad number "_s + quotedValue(utf8()));
             if (isDateStyle())
                 m_store.add(row, column, XlsxCellStore::DateTime, m_context.date1904 ? v + days1904 : v);
             else
@@ -294,7 +295,7 @@ private:
                 return;
             uint32_t index = 0;
             if (!parseIndex(m_value, index) || index >= m_context.sharedStringCount)
-                return fail(u"bad shared string number "_s + QString::fromStdString(m_value));
+                return fail(u"bad shared string number "_s + quotedValue(utf8()));
             m_store.add(row, column, XlsxCellStore::SharedText, index);
             return;
         }
@@ -314,7 +315,7 @@ private:
             if (v.empty())
                 return;
             if (v != "0" && v != "1" && v != "true" && v != "false")
-                return fail(u"bad boolean "_s + QString::fromStdString(m_value));
+                return fail(u"bad boolean "_s + quotedValue(utf8()));
             m_store.add(row, column, XlsxCellStore::Boolean, uint32_t(v == "1" || v == "true"));
             return;
         }
@@ -323,7 +324,7 @@ private:
                 return;
             double serial = 0;
             if (!parseIsoDateTime(trimmed(m_value), serial))
-                return fail(u"bad date "_s + QString::fromStdString(m_value));
+                return fail(u"bad date "_s + quotedValue(utf8()));
             m_store.add(row, column, XlsxCellStore::DateTime, serial);
             return;
         }
