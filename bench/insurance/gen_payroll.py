@@ -2,7 +2,11 @@
 """Writes a payroll workbook of N employees (default 10,000) and 45 columns for
 the insurance list benchmark: captions in row 3, employees from row 4, a totals
 row below them. Columns B..AB carry the insurance fields in the order of the
-test workshop (tests/data/insurance), the rest are other payroll amounts."""
+test workshop (tests/data/insurance), the rest are other payroll amounts.
+
+The workshop record holds its totals in fixed widths (days in six digits,
+amounts in twelve): past 10,000 employees the days and wages are drawn
+smaller, so that a 50,000-employee list still fits them."""
 import random
 import sys
 
@@ -25,12 +29,18 @@ def main():
     for c in range(45):
         ws.write(2, c, "ستون %d" % (c + 1))
     total_mash = 0
+    large = n > 10000
     for i in range(n):
         r = 3 + i
-        days = rnd.choice([31, 31, 30, 29, 20])
-        rooz = rnd.randrange(900000, 3000000, 1000)
+        if large:
+            days = rnd.choice([19, 18, 15, 12, 10])
+            rooz = rnd.randrange(300000, 1000000, 1000)
+            maz = rnd.randrange(0, 2000000, 1000)
+        else:
+            days = rnd.choice([31, 31, 30, 29, 20])
+            rooz = rnd.randrange(900000, 3000000, 1000)
+            maz = rnd.randrange(0, 10000000, 1000)
         mah = rooz * days
-        maz = rnd.randrange(0, 10000000, 1000)
         mash = mah + maz
         total_mash += mash
         sex = rnd.choice(["مرد", "زن"])

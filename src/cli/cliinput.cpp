@@ -6,6 +6,7 @@
 #include "sheets/workbookreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 #include <iostream>
@@ -59,17 +60,40 @@ std::string readTerminalLine(bool echo)
     return line;
 }
 
+namespace {
+
+// An Excel password has at most 255 characters; a first line longer than
+// this is not a password file.
+constexpr qint64 maxPasswordFileBytes = 4096;
+
+// Only a regular file is read, and only its first few kilobytes: a folder, a
+// device such as /dev/zero or a pipe given by mistake would fail, read
+// forever or block.
+QString passwordFileLine(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        throw AppError(u"فایل پسورد یک پوشه یا دستگاه است، نه فایل: "_s + pathForMessage(path));
+    QFile f(path);
+    if (!info.exists() || !f.open(QIODevice::ReadOnly) || f.isSequential())
+        throw AppError(u"فایل پسورد خوانده نمی‌شود: "_s + pathForMessage(path));
+    const QByteArray head = f.read(maxPasswordFileBytes + 1);
+    qsizetype end = head.indexOf('\n');
+    if (end < 0 && head.size() > maxPasswordFileBytes)
+        throw AppError(u"خط نخست فایل پسورد از "_s + QString::number(maxPasswordFileBytes) + u" بایت بلندتر است: "_s +
+                       pathForMessage(path));
+    QString line = QString::fromUtf8(end < 0 ? head : head.left(end));
+    while (line.endsWith(u'\r'))
+        line.chop(1);
+    return line;
+}
+
+} // namespace
+
 QString workbookPassword(const QString &passwordFile)
 {
-    if (!passwordFile.isEmpty()) {
-        QFile f(passwordFile);
-        if (!f.open(QIODevice::ReadOnly))
-            throw AppError(u"فايل پسورد خوانده نمي شود : "_s + passwordFile);
-        QString line = QString::fromUtf8(f.readLine());
-        while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-            line.chop(1);
-        return line;
-    }
+    if (!passwordFile.isEmpty())
+        return passwordFileLine(passwordFile);
     return qEnvironmentVariable("PAYROLL_EXCEL_PASSWORD");
 }
 

@@ -9,10 +9,10 @@ bool isInteractive();
 // One line from the terminal; without echo when `echo` is false (a password).
 std::string readTerminalLine(bool echo);
 
-// The workbook password of a command: from --password-file F (first line),
-// else from the environment variable PAYROLL_EXCEL_PASSWORD, else empty. Never
-// from the command line, where every process list shows it. Throws AppError
-// when the file cannot be read.
+// The workbook password of a command: from --password-file F (its first line;
+// a regular file only, the line at most 4 KB), else from the environment
+// variable PAYROLL_EXCEL_PASSWORD, else empty. Never from the command line,
+// where every process list shows it. Throws AppError when the file cannot be read.
 QString workbookPassword(const QString &passwordFile);
 
 // Opens nothing itself: when `password` is empty, the workbook asks for one and

@@ -1,52 +1,38 @@
 // workbook: reads a payroll workbook the way the tasks do, to check a file
 // from the command line.
 
+#include "cliinput.h"
 #include "command.h"
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/workbookreader.h"
 
-#include <QFile>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString usageText = u"workbook FILE [--sheet N] [--password-file F] [CELL ...] [--rows R1-R2]   "
-                          u"(password also from PAYROLL_EXCEL_PASSWORD or a prompt)"_s;
+                          u"(password also from PAYROLL_EXCEL_PASSWORD or a prompt; control characters "
+                          u"and backslashes of the texts are printed as \\t \\n \\r \\xNN \\\\)"_s;
 
 int positiveNumber(const QString &text, const QString &option)
 {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 1)
-        throw AppError(u"مقدار "_s + option + u" باید عددی بزرگ‌تر از صفر باشد: "_s + text);
+        throw AppError(u"مقدار "_s + option + u" باید عددی بزرگ‌تر از صفر باشد: "_s +
+                       quotedValue(text));
     return n;
 }
 
 // The password comes from a file, the environment, or a prompt that does
 // not echo; never from the command line, where every process list shows it.
-QString passwordFromFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(u"فایل پسورد خوانده نمی‌شود: "_s + path);
-    QString password = QString::fromUtf8(file.readAll());
-    if (password.endsWith(u'\n'))
-        password.chop(1);
-    if (password.endsWith(u'\r'))
-        password.chop(1);
-    return password;
-}
-
 std::unique_ptr<WorkbookReader> openWithPassword(const QString &path, const QString &passwordFile)
 {
-    if (!passwordFile.isEmpty())
-        return openWorkbook(path, passwordFromFile(passwordFile));
-    const QString fromEnvironment = qEnvironmentVariable("PAYROLL_EXCEL_PASSWORD");
-    if (!fromEnvironment.isEmpty())
-        return openWorkbook(path, fromEnvironment);
+    const QString given = workbookPassword(passwordFile);
+    if (!passwordFile.isEmpty() || !given.isEmpty())
+        return openWorkbook(path, given);
     try {
         return openWorkbook(path);
     } catch (const AppError &e) {
@@ -57,6 +43,34 @@ std::unique_ptr<WorkbookReader> openWithPassword(const QString &path, const QStr
             throw;
         return openWorkbook(path, typed);
     }
+}
+
+// A text of the workbook as one field of the output: a tab or a line break
+// in a cell would forge a column or a line of its own, so every control
+// character is printed as an escape, and the backslash too so that the
+// escapes stay unambiguous.
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            out += u"\\\\"_s;
+        else if (u == u'\t')
+            out += u"\\t"_s;
+        else if (u == u'\n')
+            out += u"\\n"_s;
+        else if (u == u'\r')
+            out += u"\\r"_s;
+        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
+            out += u"\\x"_s + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+        else if (u == 0x2028 || u == 0x2029) // line and paragraph separators
+            out += u"\\u"_s + QString::number(u, 16);
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString columnLetters(int i)
@@ -75,7 +89,7 @@ int workbook(CliContext &context)
     const QString rowsText = takeOption(args, u"--rows"_s);
     for (const QString &a : args)
         if (a.startsWith(u"--"_s))
-            throw AppError(u"گزینه ناشناخته: "_s + a + u"\r\n"_s + usageText);
+            throw AppError(u"گزینه ناشناخته: "_s + quotedValue(a) + u"\r\n"_s + usageText);
     if (args.isEmpty())
         throw AppError(u"نام فایل اکسل داده نشده است.\r\n"_s + usageText);
     const QString path = args.takeFirst();
@@ -84,7 +98,7 @@ int workbook(CliContext &context)
     if (!rowsText.isEmpty()) {
         const QStringList parts = rowsText.split(u'-');
         if (parts.size() > 2)
-            throw AppError(u"مقدار --rows باید به شکل R1-R2 باشد: "_s + rowsText);
+            throw AppError(u"مقدار --rows باید به شکل R1-R2 باشد: "_s + quotedValue(rowsText));
         firstRow = positiveNumber(parts.first(), u"--rows"_s);
         lastRow = positiveNumber(parts.last(), u"--rows"_s);
     }
@@ -92,18 +106,18 @@ int workbook(CliContext &context)
     const auto book = openWithPassword(path, passwordFile);
     if (args.isEmpty() && rowsText.isEmpty()) {
         for (int s = 1; s <= book->sheetCount(); ++s)
-            printOut(book->sheetName(s));
+            printOut(printable(book->sheetName(s)));
         return 0;
     }
     book->selectSheet(sheet);
     for (const QString &cell : args)
-        printOut(book->cellTextAt(cell));
+        printOut(printable(book->cellTextAt(cell)));
     // An end row before the start row reads no rows.
     const int lastColumn = std::min(book->lastColumn(), 701);
     for (int r = firstRow; r <= lastRow; ++r) {
         QStringList texts;
         for (int c = 0; c <= lastColumn; ++c)
-            texts << book->cellTextAt(columnLetters(c) + QString::number(r));
+            texts << printable(book->cellTextAt(columnLetters(c) + QString::number(r)));
         printOut(texts.join(u'\t'));
     }
     return 0;

@@ -1,5 +1,6 @@
 #include "sheets/crypto_ooxml.h"
 
+#include "data/messages.h"
 #include "sheets/sheeterrors.h"
 
 #include <QXmlStreamReader>
@@ -93,9 +94,15 @@ void OoxmlDecryptor::readAgile(const QByteArray &xml)
     m_agile = true;
     bool haveData = false, haveKey = false;
     QXmlStreamReader reader(xml);
+    int depth = 0;
     while (!reader.atEnd()) {
-        if (reader.readNext() != QXmlStreamReader::StartElement)
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+        if (token != QXmlStreamReader::StartElement)
             continue;
+        if (++depth > sheeterrors::maxXmlNesting)
+            throw sheeterrors::tooDeep(quotedValue(u"EncryptionInfo"_s));
         const QXmlStreamAttributes a = reader.attributes();
         if (reader.name() == u"keyData") {
             const AgileParams d = readAgileParams(a);

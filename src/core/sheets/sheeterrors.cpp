@@ -1,18 +1,20 @@
 #include "sheets/sheeterrors.h"
 
+#include "data/messages.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace sheeterrors {
 
 AppError cannotOpen(const QString &path)
 {
-    return AppError(u"فایل اکسل باز نمی‌شود: "_s + path
-                    + u"\r\nفایل وجود ندارد، خواندنی نیست یا برنامه دیگری آن را در اختیار دارد."_s);
+    return AppError(u"فایل اکسل باز نمی‌شود: "_s + pathForMessage(path) +
+                    u"\r\nفایل وجود ندارد، خواندنی نیست یا برنامه دیگری آن را در اختیار دارد."_s);
 }
 
 AppError notAWorkbook(const QString &path)
 {
-    const QString name = path.isEmpty() ? QString() : u" «"_s + path + u"»"_s;
+    const QString name = path.isEmpty() ? QString() : u" "_s + pathForMessage(path);
     return AppError(u"فایل"_s + name + u" فایل اکسل (xlsx یا xls) نیست."_s
                     + u"\r\nفایل‌های Excel 95 و قدیمی‌تر خوانده نمی‌شوند؛ فایل را در Excel با قالب xlsx ذخیره کنید."_s);
 }
@@ -23,6 +25,18 @@ AppError damaged(const QString &detail)
     if (!detail.isEmpty())
         message += u"\r\n"_s + detail;
     return AppError(message);
+}
+
+AppError notARegularFile(const QString &path)
+{
+    return AppError(u"فایل اکسل باز نمی‌شود: "_s + pathForMessage(path) +
+                    u"\r\nاین نام پوشه یا دستگاه است، نه فایل؛ فایل اکسل را انتخاب کنید."_s);
+}
+
+AppError tooDeep(const QString &quotedPart)
+{
+    return damaged(u"بخش "_s + quotedPart + u" بیش از "_s + QString::number(maxXmlNesting) +
+                   u" سطح عنصر تودرتو دارد."_s);
 }
 
 AppError wrongPassword()
@@ -45,8 +59,8 @@ AppError noSuchSheet(int sheet, int count)
 
 AppError badCellAddress(const QString &a1)
 {
-    return AppError(u"آدرس خانه اکسل نادرست است: «"_s + a1 + u"»"_s
-                    + u"\r\nآدرس باید حرف ستون (A تا ZZ) و پس از آن شماره ردیف باشد، مانند C12."_s);
+    return AppError(u"آدرس خانه اکسل نادرست است: "_s + quotedValue(a1) +
+                    u"\r\nآدرس باید حرف ستون (A تا ZZ) و پس از آن شماره ردیف باشد، مانند C12."_s);
 }
 
 } // namespace sheeterrors

@@ -5,6 +5,7 @@
 #include "sheets/xlsxreader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,18 +49,36 @@ CellValue WorkbookReader::cellAt(const QString &a1) const
     return cell(row, column);
 }
 
-std::unique_ptr<WorkbookReader> openWorkbook(const QString &path, const QString &password)
+namespace {
+
+// The whole file, which must be a regular one: a folder, a device such as
+// /dev/zero, or a pipe that nothing writes to would fail, read forever or
+// block the open.
+QByteArray readWorkbookFile(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
         throw sheeterrors::cannotOpen(path);
+    if (!info.isFile())
+        throw sheeterrors::notARegularFile(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw sheeterrors::cannotOpen(path);
+    if (file.isSequential())
+        throw sheeterrors::notARegularFile(path);
     if (file.size() > maxWorkbookBytes)
         throw sheeterrors::notAWorkbook(path);
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
         throw sheeterrors::cannotOpen(path);
-    file.close();
+    return bytes;
+}
 
+} // namespace
+
+std::unique_ptr<WorkbookReader> openWorkbook(const QString &path, const QString &password)
+{
+    const QByteArray bytes = readWorkbookFile(path);
     if (bytes.startsWith("PK"))
         return openXlsxPackage(bytes);
     if (isCompoundFile(bytes)) {

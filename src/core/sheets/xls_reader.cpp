@@ -1,5 +1,6 @@
 #include "sheets/xls_reader.h"
 
+#include "data/messages.h"
 #include "sheets/compoundfile.h"
 #include "sheets/crypto_xls.h"
 #include "sheets/sheeterrors.h"
@@ -413,7 +414,7 @@ void XlsReader::loadSheet(Sheet &sheet)
 {
     RecordView record;
     if (!recordAt(sheet.offset, record) || record.type != kBof)
-        fail(u"sheet %1 does not start with BOF"_s.arg(sheet.name));
+        fail(u"sheet "_s + quotedValue(sheet.name) + u" does not start with BOF"_s);
 
     auto place = [&](uint16_t row, uint16_t column, Cell cell) -> Cell & {
         if (row >= sheet.rows.size())
@@ -565,7 +566,7 @@ void XlsReader::loadSheet(Sheet &sheet)
         pos = next;
     }
     if (depth != 0)
-        fail(u"sheet %1 has no end"_s.arg(sheet.name));
+        fail(u"sheet "_s + quotedValue(sheet.name) + u" has no end"_s);
 
     // Cells normally come in column order; a writer that does otherwise gets
     // its row sorted, and of two cells at one place the later wins.

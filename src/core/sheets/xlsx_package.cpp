@@ -1,5 +1,6 @@
 #include "sheets/xlsx_package.h"
 
+#include "data/messages.h"
 #include "sheets/sheeterrors.h"
 
 #include <cstring>
@@ -15,31 +16,47 @@ namespace {
 constexpr long long maxInflatedPartBytes = 256LL << 20;
 constexpr int chunkBytes = 1 << 16;
 
+// The part name as a message quotes it: it comes from the file.
 QString partText(const std::string &name)
 {
-    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+    return quotedValue(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
+
+// The parser's user data: the part's handler and how deep the parse is.
+struct ParseState {
+    XlsxPackage::Handler *handler;
+    int depth = 0;
+    bool tooDeep = false;
+};
 
 void XMLCALL onStart(void *data, const char *name, const char **attributes)
 {
-    static_cast<XlsxPackage::Handler *>(data)->start(name, attributes);
+    auto *state = static_cast<ParseState *>(data);
+    // Stopped at the element past the limit: the rest of the part is never inflated.
+    if (++state->depth > sheeterrors::maxXmlNesting) {
+        state->tooDeep = true;
+        return state->handler->fail(u"nesting"_s);
+    }
+    state->handler->start(name, attributes);
 }
 
 void XMLCALL onEnd(void *data, const char *name)
 {
-    static_cast<XlsxPackage::Handler *>(data)->end(name);
+    auto *state = static_cast<ParseState *>(data);
+    --state->depth;
+    state->handler->end(name);
 }
 
 void XMLCALL onText(void *data, const char *s, int length)
 {
-    static_cast<XlsxPackage::Handler *>(data)->text(s, length);
+    static_cast<ParseState *>(data)->handler->text(s, length);
 }
 
 // A package part never has a document type; refusing it keeps entity
 // expansion out of reach.
 void XMLCALL onDoctype(void *data, const char *, const char *, const char *, int)
 {
-    static_cast<XlsxPackage::Handler *>(data)->fail(u"document type declaration"_s);
+    static_cast<ParseState *>(data)->handler->fail(u"document type declaration"_s);
 }
 
 struct ParserGuard {
@@ -89,7 +106,7 @@ bool XlsxPackage::hasPart(const std::string &name) const
            || zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS) >= 0;
 }
 
-void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespaces) const
+zip_file_t *XlsxPackage::openPart(const std::string &name) const
 {
     zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_ENC_GUESS);
     if (index < 0)
@@ -99,19 +116,46 @@ void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespac
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         throw sheeterrors::damaged(partText(name) + u": "_s + QString::fromUtf8(zip_strerror(m_zip)));
-    EntryGuard entry{file};
+    return file;
+}
 
+namespace {
+
+XML_Parser createParser(ParseState &state, bool namespaces)
+{
     XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", '|') : XML_ParserCreate("UTF-8");
     if (!parser)
         throw std::bad_alloc();
-    ParserGuard guard{parser};
-    handler.parser = parser;
-    handler.failure.clear();
-    XML_SetUserData(parser, &handler);
+    state.handler->parser = parser;
+    state.handler->failure.clear();
+    XML_SetUserData(parser, &state);
     XML_SetElementHandler(parser, onStart, onEnd);
     XML_SetCharacterDataHandler(parser, onText);
     XML_SetStartDoctypeDeclHandler(parser, onDoctype);
+    return parser;
+}
 
+[[noreturn]] void parseFailed(const std::string &name, XML_Parser parser, const ParseState &state)
+{
+    if (state.tooDeep)
+        throw sheeterrors::tooDeep(partText(name));
+    if (!state.handler->failure.isEmpty())
+        throw sheeterrors::damaged(partText(name) + u": "_s + state.handler->failure);
+    throw sheeterrors::damaged(partText(name) + u": line "_s + QString::number(XML_GetCurrentLineNumber(parser)) +
+                               u": "_s + QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
+}
+
+} // namespace
+
+// The part is inflated a chunk at a time straight into the parser's buffer:
+// neither a large part nor a zip bomb is ever held whole.
+void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespaces) const
+{
+    zip_file_t *file = openPart(name);
+    EntryGuard entry{file};
+    ParseState state{&handler};
+    XML_Parser parser = createParser(state, namespaces);
+    ParserGuard guard{parser};
     long long total = 0;
     for (;;) {
         void *buffer = XML_GetBuffer(parser, chunkBytes);
@@ -123,13 +167,8 @@ void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespac
         total += n;
         if (total > maxInflatedPartBytes)
             throw sheeterrors::damaged(partText(name) + u": part too large"_s);
-        if (XML_ParseBuffer(parser, int(n), n == 0) != XML_STATUS_OK) {
-            if (!handler.failure.isEmpty())
-                throw sheeterrors::damaged(partText(name) + u": "_s + handler.failure);
-            throw sheeterrors::damaged(partText(name) + u": line "_s
-                                       + QString::number(XML_GetCurrentLineNumber(parser)) + u": "_s
-                                       + QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
-        }
+        if (XML_ParseBuffer(parser, int(n), n == 0) != XML_STATUS_OK)
+            parseFailed(name, parser, state);
         if (n == 0)
             break;
     }

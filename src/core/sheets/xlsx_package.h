@@ -6,6 +6,7 @@
 #include <string>
 
 struct zip;
+struct zip_file;
 
 // The zip of an .xlsx held in memory, and the streaming of its XML parts
 // through expat. Every failure is a sheeterrors::damaged AppError.
@@ -38,6 +39,8 @@ public:
     void parse(const std::string &name, Handler &handler, bool namespaces) const;
 
 private:
+    zip_file *openPart(const std::string &name) const;
+
     QByteArray m_bytes; // libzip reads from this buffer for the package's lifetime
     zip *m_zip = nullptr;
 };

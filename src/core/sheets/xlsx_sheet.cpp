@@ -1,5 +1,6 @@
 #include "sheets/xlsx_sheet.h"
 
+#include "data/messages.h"
 #include "sheets/xlsx_package.h"
 
 #include <QDate>
@@ -122,10 +123,7 @@ public:
     {
         const char *local = localName(name);
         if (!m_inSheetData) {
-            if (std::strcmp(local, "sheetData") == 0)
-                m_inSheetData = true;
-            else if (std::strcmp(local, "dimension") == 0)
-                reserveFor(attribute(attributes, "ref"));
+            m_inSheetData = std::strcmp(local, "sheetData") == 0;
             return;
         }
         if (m_inCell) {
@@ -211,7 +209,7 @@ private:
             return fail(u"unknown cell type"_s);
         if (r) {
             if (!parseReference(r, m_cellRow, m_cellColumn))
-                return fail(u"bad cell reference "_s + QString::fromUtf8(r));
+                return fail(u"bad cell reference "_s + quotedValue(QString::fromUtf8(r)));
         } else {
             // Some writers leave the address out: the cell follows the one before it.
             m_cellRow = m_row == 0 ? 1 : m_row;
@@ -220,23 +218,6 @@ private:
                 return fail(u"too many columns"_s);
         }
         m_nextColumn = m_cellColumn + 1;
-    }
-
-    // The declared used range ("A1:AS10003") sizes the store up front; it is
-    // only a hint, held to a bound, and the store still grows past it.
-    void reserveFor(const char *ref)
-    {
-        if (!ref)
-            return;
-        const char *colon = std::strchr(ref, ':');
-        if (!colon)
-            return;
-        const std::string first(ref, size_t(colon - ref));
-        uint32_t r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-        if (!parseReference(first.c_str(), r1, c1) || !parseReference(colon + 1, r2, c2) || r2 < r1 || c2 < c1)
-            return;
-        constexpr uint64_t maxReservedCells = 1u << 21; // 32 MB of cells
-        m_store.reserve(size_t(std::min<uint64_t>(uint64_t(r2 - r1 + 1) * (c2 - c1 + 1), maxReservedCells)));
     }
 
     static bool parseStyle(const char *text, uint32_t &style)
@@ -282,7 +263,7 @@ private:
                 return;
             double v = 0;
             if (!parseNumber(m_value, v))
-                return fail(u"bad number "_s + QString::fromStdString(m_value));
+                return fail(u"bad number "_s + quotedValue(utf8()));
             if (isDateStyle())
                 m_store.add(row, column, XlsxCellStore::DateTime, m_context.date1904 ? v + days1904 : v);
             else
@@ -294,7 +275,7 @@ private:
                 return;
             uint32_t index = 0;
             if (!parseIndex(m_value, index) || index >= m_context.sharedStringCount)
-                return fail(u"bad shared string number "_s + QString::fromStdString(m_value));
+                return fail(u"bad shared string number "_s + quotedValue(utf8()));
             m_store.add(row, column, XlsxCellStore::SharedText, index);
             return;
         }
@@ -314,7 +295,7 @@ private:
             if (v.empty())
                 return;
             if (v != "0" && v != "1" && v != "true" && v != "false")
-                return fail(u"bad boolean "_s + QString::fromStdString(m_value));
+                return fail(u"bad boolean "_s + quotedValue(utf8()));
             m_store.add(row, column, XlsxCellStore::Boolean, uint32_t(v == "1" || v == "true"));
             return;
         }
@@ -323,7 +304,7 @@ private:
                 return;
             double serial = 0;
             if (!parseIsoDateTime(trimmed(m_value), serial))
-                return fail(u"bad date "_s + QString::fromStdString(m_value));
+                return fail(u"bad date "_s + quotedValue(utf8()));
             m_store.add(row, column, XlsxCellStore::DateTime, serial);
             return;
         }
@@ -382,43 +363,37 @@ void XlsxCellStore::add(uint32_t row, uint16_t column, Kind kind, uint32_t index
     push(c);
 }
 
-uint32_t XlsxCellStore::addString(const QString &text)
+// The rare part that lists cells out of order is sorted in one contiguous copy.
+void XlsxCellStore::sortCells()
 {
-    m_strings.push_back(text);
-    return uint32_t(m_strings.size() - 1);
+    std::vector<Cell> cells(m_cells.size());
+    m_cells.copy(0, cells.size(), cells.data());
+    m_cells.clear();
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell &a, const Cell &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+    // Of two cells at one address the later one stands.
+    for (const Cell &c : cells) {
+        if (!m_cells.empty() && m_cells.back().row == c.row && m_cells.back().column == c.column)
+            m_cells.back() = c;
+        else
+            m_cells.push_back(c);
+    }
+    m_sorted = true;
 }
 
 void XlsxCellStore::finish()
 {
-    if (!m_sorted) {
-        std::stable_sort(m_cells.begin(), m_cells.end(), [](const Cell &a, const Cell &b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
-        // Of two cells at one address the later one stands.
-        std::vector<Cell> unique;
-        unique.reserve(m_cells.size());
-        for (const Cell &c : m_cells) {
-            if (!unique.empty() && unique.back().row == c.row && unique.back().column == c.column)
-                unique.back() = c;
-            else
-                unique.push_back(c);
-        }
-        m_cells.swap(unique);
-        m_sorted = true;
-    }
-    if (m_cells.capacity() > m_cells.size() + m_cells.size() / 4)
-        m_cells.shrink_to_fit();
-    m_lastRow = 0;
+    if (!m_sorted)
+        sortCells();
+    m_lastRow = m_cells.empty() ? 0 : int(m_cells.back().row);
     m_lastColumn = -1;
-    for (const Cell &c : m_cells)
-        m_lastColumn = std::max(m_lastColumn, int(c.column));
-    if (!m_cells.empty())
-        m_lastRow = int(m_cells.back().row);
     m_rowBegin.assign(size_t(m_lastRow) + 2, 0);
     size_t i = 0;
     for (uint32_t r = 0; r <= uint32_t(m_lastRow) + 1; ++r) {
-        while (i < m_cells.size() && m_cells[i].row < r)
+        while (i < m_cells.size() && m_cells[i].row < r) {
+            m_lastColumn = std::max(m_lastColumn, int(m_cells[i].column));
             ++i;
+        }
         m_rowBegin[r] = uint32_t(i);
     }
 }
@@ -427,13 +402,22 @@ const XlsxCellStore::Cell *XlsxCellStore::find(int row, int column) const
 {
     if (row < 1 || row > m_lastRow || column < 0 || column > m_lastColumn)
         return nullptr;
-    const Cell *begin = m_cells.data() + m_rowBegin[size_t(row)];
-    const Cell *end = m_cells.data() + m_rowBegin[size_t(row) + 1];
+    size_t begin = m_rowBegin[size_t(row)];
+    const size_t end = m_rowBegin[size_t(row) + 1];
     // A payroll row is mostly full: the cell is then at its own column's place.
-    if (column < end - begin && begin[column].column == column)
-        return begin + column;
-    const Cell *it = std::lower_bound(begin, end, column, [](const Cell &c, int col) { return c.column < col; });
-    return it != end && it->column == column ? it : nullptr;
+    if (size_t(column) < end - begin && m_cells[begin + size_t(column)].column == column)
+        return &m_cells[begin + size_t(column)];
+    size_t count = end - begin;
+    while (count > 0) { // the first cell of the row at or past the column
+        const size_t half = count / 2;
+        if (m_cells[begin + half].column < column) {
+            begin += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
+        }
+    }
+    return begin < end && m_cells[begin].column == column ? &m_cells[begin] : nullptr;
 }
 
 void parseXlsxSheet(const XlsxPackage &package, const std::string &part, const XlsxSheetContext &context,

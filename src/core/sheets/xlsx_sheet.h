@@ -1,13 +1,16 @@
 #pragma once
 
 #include "sheets/cellvalue.h"
+#include "sheets/chunkedvector.h"
+#include "sheets/textpool.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
 
 // The cells of one parsed sheet, sorted by row and column, sixteen bytes a
-// cell; texts of the shared-string table are held by index.
+// cell in blocks of a megabyte; texts of the shared-string table are held by
+// index, the cells' own texts in a pool.
 class XlsxCellStore {
 public:
     enum Kind : uint8_t { Number, DateTime, SharedText, OwnText, Boolean, Error };
@@ -23,8 +26,7 @@ public:
 
     void add(uint32_t row, uint16_t column, Kind kind, double number);
     void add(uint32_t row, uint16_t column, Kind kind, uint32_t index);
-    uint32_t addString(const QString &text);
-    void reserve(size_t cells) { m_cells.reserve(cells); }
+    uint32_t addString(QStringView text) { return m_strings.add(text); }
     // Sorts when the part listed cells out of order (the later of two
     // cells at one address wins) and builds the row index.
     void finish();
@@ -32,14 +34,15 @@ public:
     const Cell *find(int row, int column) const;
     int lastRow() const { return m_lastRow; }
     int lastColumn() const { return m_lastColumn; }
-    const QString &ownString(uint32_t index) const { return m_strings[index]; }
+    QString ownString(uint32_t index) const { return m_strings.at(index); }
     size_t cellCount() const { return m_cells.size(); }
 
 private:
     void push(const Cell &cell);
-    std::vector<Cell> m_cells;
+    void sortCells();
+    ChunkedVector<Cell> m_cells;
     std::vector<uint32_t> m_rowBegin; // cells of row r: [m_rowBegin[r], m_rowBegin[r + 1])
-    std::vector<QString> m_strings;
+    TextPool m_strings;
     bool m_sorted = true;
     int m_lastRow = 0;
     int m_lastColumn = -1;

@@ -1,5 +1,6 @@
 #include "sheets/xlsxreader.h"
 
+#include "data/messages.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/xlsx_package.h"
 #include "sheets/xlsx_sheet.h"
@@ -334,7 +335,7 @@ private:
         if (m_active >= 1 && m_active <= sheetCount()) {
             const SheetEntry &sheet = m_sheets[size_t(m_active - 1)];
             if (sheet.part.empty() || !m_package.hasPart(sheet.part))
-                throw sheeterrors::damaged(u"sheet \""_s + sheet.name + u"\": part missing"_s);
+                throw sheeterrors::damaged(u"sheet "_s + quotedValue(sheet.name) + u": part missing"_s);
             const XlsxSheetContext context{&m_styleIsDate, m_sharedStrings.size(), m_date1904};
             XlsxCellStore store;
             parseXlsxSheet(m_package, sheet.part, context, store);

@@ -3,12 +3,14 @@
 // each compared cell for cell with the dump of what it must read as.
 
 #include "data/apperror.h"
+#include "data/messages.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/workbookreader.h"
 #include "sheets/xlsxreader.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <map>
@@ -155,6 +157,35 @@ private slots:
         QVERIFY(!errorOf([&] { openWorkbook(text); }).isEmpty());
     }
 
+    void notRegularFiles_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("folder") << u"folder"_s;
+        QTest::newRow("/dev/zero") << u"/dev/zero"_s;
+        QTest::newRow("/dev/null") << u"/dev/null"_s;
+        QTest::newRow("FIFO") << u"fifo"_s;
+    }
+
+    // A device would be read forever or read as empty, a pipe with no writer
+    // would block the open: only regular files are opened.
+    void notRegularFiles()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        QString path = what;
+        if (what == u"folder"_s) {
+            path = dir.path();
+        } else if (what == u"fifo"_s) {
+            path = dir.filePath(u"pipe"_s);
+            QProcess mkfifo;
+            mkfifo.start(u"mkfifo"_s, {path});
+            mkfifo.waitForFinished();
+        }
+        if (!QFileInfo::exists(path))
+            QSKIP("this system has no such file");
+        QCOMPARE(errorOf([&] { openWorkbook(path); }), sheeterrors::notARegularFile(path).message());
+    }
+
     void damaged_data()
     {
         QTest::addColumn<QString>("name");
@@ -180,6 +211,66 @@ private slots:
         const QString expected =
             notAWorkbook ? sheeterrors::notAWorkbook(QString()).message() : sheeterrors::damaged(QString()).message();
         QVERIFY2(message.startsWith(expected), qPrintable(message));
+    }
+
+    void longQuotes_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("sheet");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("500-letter address") << u"xlsxwriter_payroll.xlsx"_s << 1 << QString(500, u'A');
+        QTest::newRow("300-character part") << u"damaged/long_names.xlsx"_s << 1 << u"A1"_s;
+        QTest::newRow("300-character sheet name") << u"damaged/long_names.xlsx"_s << 2 << u"A1"_s;
+        QTest::newRow("500-character number") << u"damaged/long_names.xlsx"_s << 3 << u"A1"_s;
+    }
+
+    // A message quotes a few dozen characters of an outside text, whatever its length.
+    void longQuotes()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, sheet);
+        QFETCH(QString, cell);
+        const QString message = errorOf([&] {
+            const auto book = openWorkbook(fixtureDir + u'/' + file);
+            book->selectSheet(sheet);
+            book->cellAt(cell);
+        });
+        QVERIFY2(message.contains(QChar(0x2026)), qPrintable(message));
+        QVERIFY2(message.size() < 200, qPrintable(message));
+    }
+
+    void nesting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("part"); // empty: the workbook reads
+        QTest::newRow("1,000 levels") << u"deep_sheet_1000.xlsx"_s << QString();
+        QTest::newRow("1,001 levels") << u"deep_sheet_1001.xlsx"_s << u"xl/worksheets/sheet1.xml"_s;
+        QTest::newRow("80 million levels") << u"deep_sheet_bomb.xlsx"_s << u"xl/worksheets/sheet1.xml"_s;
+        QTest::newRow("workbook") << u"deep_workbook.xlsx"_s << u"xl/workbook.xml"_s;
+        QTest::newRow("package relationships") << u"deep_root_rels.xlsx"_s << u"_rels/.rels"_s;
+        QTest::newRow("workbook relationships") << u"deep_workbook_rels.xlsx"_s << u"xl/_rels/workbook.xml.rels"_s;
+        QTest::newRow("shared strings") << u"deep_shared_strings.xlsx"_s << u"xl/sharedStrings.xml"_s;
+        QTest::newRow("styles") << u"deep_styles.xlsx"_s << u"xl/styles.xml"_s;
+    }
+
+    // Whatever part nests too deep stops the read at the element past the
+    // limit; the bomb returns its error at once instead of inflating 240 MB.
+    void nesting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, part);
+        QString seven;
+        const QString message = errorOf([&] {
+            const auto book = openWorkbook(fixtureDir + u"/deep/"_s + name);
+            book->selectSheet(1);
+            seven = book->cellTextAt(u"A1"_s);
+        });
+        if (part.isEmpty()) {
+            QCOMPARE(message, QString());
+            QCOMPARE(seven, u"7"_s);
+        } else {
+            QCOMPARE(message, sheeterrors::tooDeep(quotedValue(part)).message());
+        }
     }
 };
 
