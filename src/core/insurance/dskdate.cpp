@@ -73,9 +73,15 @@ bool valid_dsk_date(const QString &text)
 {
     if (text.size() != 8 || !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return false;
-    const int year = text.left(4).toInt();
-    const int month = text.mid(4, 2).toInt();
-    const int day = text.mid(6, 2).toInt();
+    auto number = [&text](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i)
+            n = n * 10 + (text.at(i).unicode() - u'0');
+        return n;
+    };
+    const int year = number(0, 4);
+    const int month = number(4, 2);
+    const int day = number(6, 2);
     if (year < 1200 || month < 1 || month > 12 || day < 1)
         return false;
     const int length = month <= 6 ? 31 : month <= 11 ? 30 : esfandDays(year);

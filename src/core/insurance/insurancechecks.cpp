@@ -31,12 +31,13 @@ QString value_problem(const QString &upper, const DbfTable::Field &def, const QS
 {
     if (hasControl(value))
         return u"حرف کنترلي (مانند Tab يا سطر جديد) دارد"_s;
+    const bool spouse = upper == u"DSW_SPOUSE"_s;
+    if (!isNumeric(def.type) && !spouse)
+        return {};
     const QString t = value.trimmed();
     if (!isNumeric(def.type)) {
         // The template keeps the marriage allowance as text, but the header totals it.
-        if (upper == u"DSW_SPOUSE"_s && !t.isEmpty() && !TDM::number_validate(t))
-            return u"عدد نيست"_s;
-        return {};
+        return !t.isEmpty() && !TDM::number_validate(t) ? u"عدد نيست"_s : QString();
     }
     if (t.startsWith(u'-') && t.size() > 1)
         return u"منفي است"_s;

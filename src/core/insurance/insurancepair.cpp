@@ -72,6 +72,7 @@ struct InsuranceList::FieldPlan {
     QString letters; // trimmed column letters
     int column = -1; // parsed from the letters; -1: read through the address (which reports bad letters)
     bool dosConvert = false;
+    bool warned = false; // sex, national code, insurance number: counted or looked at per row
 
     bool reads() const { return !letters.isEmpty() && kind != Kind::Fixed && kind != Kind::Ignored; }
     QString cellText(const WorkbookReader &reader, int row) const
@@ -227,6 +228,7 @@ QList<InsuranceList::FieldPlan> InsuranceList::planFields(const DbfTable &table,
         p.descr = m.descr;
         p.letters = m.excel_col.trimmed();
         p.dosConvert = m.dos_convert;
+        p.warned = p.upper == u"DSW_SEX"_s || p.upper == u"PER_NATCOD"_s || p.upper == u"DSW_ID1"_s;
         int row = 0;
         if (!p.letters.isEmpty() && !parseA1(p.letters + u'1', row, p.column))
             p.column = -1;
@@ -270,7 +272,7 @@ void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader,
     holders.reserve(plan.size());
     for (const FieldPlan &p : plan) {
         const QString cell = p.reads() ? p.cellText(reader, row) : QString();
-        anyValue = anyValue || !cell.trimmed().isEmpty();
+        anyValue = anyValue || !QStringView(cell).trimmed().isEmpty();
         QString holder;
         switch (p.kind) {
         case Kind::Fixed:
@@ -278,7 +280,7 @@ void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader,
             break;
         case Kind::Date:
             holder = to_dsk_date(cell, m_jalaliYear);
-            if (!cell.trimmed().isEmpty() && !valid_dsk_date(holder))
+            if (!QStringView(cell).trimmed().isEmpty() && !valid_dsk_date(holder))
                 run.problem(row, p, cell, u"تاريخ معتبر نيست"_s);
             break;
         case Kind::Mapped:
@@ -289,7 +291,7 @@ void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader,
             double value = 0;
             if (readingsteps::number_reading(cell, value))
                 (p.kind == Kind::Unemployment ? run.totals.unemployment : run.totals.employer) += value;
-            else if (!cell.trimmed().isEmpty())
+            else if (!QStringView(cell).trimmed().isEmpty())
                 run.problem(row, p, cell, u"عدد نيست"_s);
             break;
         }
@@ -369,6 +371,8 @@ void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &pla
 {
     for (qsizetype i = 0; i < plan.size(); ++i) {
         const FieldPlan &p = plan.at(i);
+        if (!p.warned)
+            continue;
         const QString value = holders.at(i).trimmed();
         if (p.upper == u"DSW_SEX"_s) {
             if (value == u"مرد"_s)

@@ -87,8 +87,7 @@ bool sheet_name_confirmation(const WorkbookReader &reader)
     // The name is the workbook's own text: isolated, so that a Latin name keeps
     // its quotes around it, and cut short if a hostile file makes it long.
     const QString name = quotedValue(reader.sheetName(reader.activeSheet()));
-    const QString question = u"نام sheet در اکسل : "_s + u'"' + name + u'"' +
-                             u" مي باشد ، آيا ادامه ميدهيد؟ "_s;
+    const QString question = u"نام sheet در اکسل : "_s + u'"' + name + u'"' + u" مي باشد ، آيا ادامه ميدهيد؟ "_s;
     return MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
