@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class TDM;
+
+// One row of a workshop's field mapping, the table dskwor.
+struct MappingField {
+    qint64 site_code = 0;
+    int line_no = 0;
+    QString bime_field, descr, excel_col, remarks1;
+    bool for_bime = false, enabled = false, dos_convert = false, for_bank = false, for_tax = false, for_paylist = false;
+};
+
+// Every statement on the table dskwor.
+class MappingStore {
+public:
+    enum class Use { All, Insurance, Bank, PayList };
+
+    explicit MappingStore(TDM &dm);
+
+    // The workshop's rows for one output, in line order.
+    QList<MappingField> forSite(qint64 siteCode, Use use = Use::All) const;
+    // The column letters of one field of a workshop, as stored; empty when none.
+    QString columnOf(qint64 siteCode, const QString &field) const;
+    // Gives a new workshop a copy of workshop 1's mapping (through the shared
+    // query, inside whatever transaction is open). `newCode` is a number the
+    // program computed, never typed text.
+    void copyTemplate(qint64 newCode) const;
+    void removeSite(qint64 siteCode) const;
+
+private:
+    TDM &m_dm;
+};

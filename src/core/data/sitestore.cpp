@@ -1,0 +1,209 @@
+#include "data/sitestore.h"
+
+#include "data/apperror.h"
+#include "data/mappingstore.h"
+#include "data/tdm.h"
+
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The columns the editor writes, in the order of its statements.
+const QStringList &editedColumns()
+{
+    static const QStringList columns = {
+        u"site_code"_s, u"bime_no"_s,    u"site_name"_s,  u"addr"_s,   u"bime_shobe"_s, u"shobe_name"_s,
+        u"farm"_s,      u"excel_file"_s, u"start_no"_s,   u"end_no"_s, u"caption_no"_s, u"sheet_index"_s,
+        u"list_kind"_s, u"listno"_s,     u"list_descr"_s, u"ym"_s,     u"dest"_s,       u"bank_id"_s,
+    };
+    return columns;
+}
+
+QString text(const QSqlQuery &q, const char *name)
+{
+    const QVariant v = q.value(QString::fromLatin1(name));
+    return v.isNull() ? QString() : v.toString();
+}
+
+SiteRow rowOf(const QSqlQuery &q)
+{
+    SiteRow r;
+    r.site_code = q.value(u"site_code"_s).toLongLong();
+    r.bime_no = text(q, "bime_no");
+    r.site_name = text(q, "site_name");
+    r.addr = text(q, "addr");
+    r.bime_shobe = text(q, "bime_shobe");
+    r.shobe_name = text(q, "shobe_name");
+    r.farm = text(q, "farm");
+    r.excel_file = text(q, "excel_file");
+    r.sheet_index = q.value(u"sheet_index"_s);
+    r.caption_no = q.value(u"caption_no"_s);
+    r.start_no = q.value(u"start_no"_s);
+    r.end_no = q.value(u"end_no"_s);
+    r.list_kind = q.value(u"list_kind"_s);
+    r.listno = text(q, "listno");
+    r.list_descr = text(q, "list_descr");
+    r.ym = text(q, "ym");
+    r.dest = text(q, "dest");
+    r.bank_id = q.value(u"bank_id"_s);
+    r.excel_end_detect = q.value(u"excel_end_detect"_s);
+    return r;
+}
+
+// An empty text of the row is stored as null, as an empty edit leaves it.
+QVariant orNull(const QString &s)
+{
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+QVariantMap valuesOf(const SiteRow &r)
+{
+    return {
+        {u"site_code"_s, r.site_code},
+        {u"bime_no"_s, orNull(r.bime_no)},
+        {u"site_name"_s, r.site_name},
+        {u"addr"_s, orNull(r.addr)},
+        {u"bime_shobe"_s, orNull(r.bime_shobe)},
+        {u"shobe_name"_s, orNull(r.shobe_name)},
+        {u"farm"_s, orNull(r.farm)},
+        {u"excel_file"_s, orNull(r.excel_file)},
+        {u"start_no"_s, r.start_no},
+        {u"end_no"_s, r.end_no},
+        {u"caption_no"_s, r.caption_no},
+        {u"sheet_index"_s, r.sheet_index},
+        {u"list_kind"_s, r.list_kind},
+        {u"listno"_s, orNull(r.listno)},
+        {u"list_descr"_s, orNull(r.list_descr)},
+        {u"ym"_s, orNull(r.ym)},
+        {u"dest"_s, orNull(r.dest)},
+        {u"bank_id"_s, r.bank_id},
+    };
+}
+
+QString quoted(const QString &column)
+{
+    return u'"' + column + u'"';
+}
+
+} // namespace
+
+SiteStore::SiteStore(TDM &dm) : m_dm(dm) {}
+
+QList<SiteRow> SiteStore::all() const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select * from site order by site_code"_s);
+    QList<SiteRow> rows;
+    while (q.next())
+        rows << rowOf(q);
+    return rows;
+}
+
+std::optional<SiteRow> SiteStore::find(qint64 siteCode) const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select * from site where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
+    if (!q.next())
+        return std::nullopt;
+    return rowOf(q);
+}
+
+bool SiteStore::exists(const QString &siteCode) const
+{
+    bool whole = false;
+    const qint64 code = siteCode.trimmed().toLongLong(&whole);
+    return whole && find(code).has_value();
+}
+
+int SiteStore::count() const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select count(*) from site"_s);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+QList<qint64> SiteStore::codes(int limit) const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select site_code from site order by site_code limit :limit"_s, {{u"limit"_s, limit}});
+    QList<qint64> out;
+    while (q.next())
+        out << q.value(0).toLongLong();
+    return out;
+}
+
+qint64 SiteStore::nextCode() const
+{
+    QSqlQuery &q = m_dm.common1();
+    TDM::run(q, u"select max(site_code) as m from site"_s);
+    const QVariant m = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return m.isNull() ? 1 : m.toLongLong() + 1;
+}
+
+void SiteStore::insert(const SiteRow &row) const
+{
+    QStringList names, params;
+    for (const QString &c : editedColumns()) {
+        names << quoted(c);
+        params << u':' + c;
+    }
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"insert into site ("_s + names.join(u", "_s) + u") values ("_s + params.join(u", "_s) + u')',
+             valuesOf(row));
+}
+
+void SiteStore::update(qint64 oldCode, const SiteRow &row) const
+{
+    QStringList sets;
+    for (const QString &c : editedColumns())
+        sets << quoted(c) + u" = :"_s + c;
+    QVariantMap values = valuesOf(row);
+    values.insert(u"old_site_code"_s, oldCode);
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"update site set "_s + sets.join(u", "_s) + u" where \"site_code\" = :old_site_code"_s, values);
+}
+
+void SiteStore::set(qint64 siteCode, const QVariantMap &columns) const
+{
+    if (columns.isEmpty())
+        return;
+    QStringList sets;
+    QVariantMap values{{u"where_site_code"_s, siteCode}};
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        if (!editedColumns().contains(it.key()) || it.key() == u"site_code"_s)
+            throw AppError(u"ستون "_s + it.key() + u" در جدول site قابل تغيير نيست"_s);
+        sets << quoted(it.key()) + u" = :"_s + it.key();
+        values.insert(it.key(), it.value());
+    }
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"update site set "_s + sets.join(u", "_s) + u" where site_code = :where_site_code"_s, values);
+}
+
+void SiteStore::remove(qint64 siteCode) const
+{
+    QSqlDatabase db = m_dm.UniConnection1();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    auto rollback = qScopeGuard([&db] { db.rollback(); });
+    MappingStore(m_dm).removeSite(siteCode);
+    QSqlQuery q(db);
+    TDM::run(q, u"delete from site where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+    rollback.dismiss();
+}
+
+void SiteStore::resetMissingWorkbooks(const QString &sample) const
+{
+    for (const SiteRow &row : all()) {
+        if (!row.excel_file.isEmpty() && QFileInfo(row.excel_file).isFile())
+            continue;
+        set(row.site_code, {{u"excel_file"_s, sample}});
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <optional>
+
+class TDM;
+
+// One workshop, a row of the table site. Whole-number columns that may be
+// empty travel as QVariant (null: empty).
+struct SiteRow {
+    qint64 site_code = 0;
+    QString bime_no, site_name, addr, bime_shobe, shobe_name, farm;
+    QString excel_file;
+    QVariant sheet_index, caption_no, start_no, end_no, list_kind;
+    QString listno, list_descr, ym, dest;
+    QVariant bank_id;
+    QVariant excel_end_detect; // read only: the editors never write it
+};
+
+// Every statement on the table site. Values always travel as bound parameters.
+class SiteStore {
+public:
+    explicit SiteStore(TDM &dm);
+
+    QList<SiteRow> all() const; // in order of site_code
+    std::optional<SiteRow> find(qint64 siteCode) const;
+    // The code as a box holds it: false for a code that is no whole number.
+    bool exists(const QString &siteCode) const;
+    int count() const;
+    // The codes in order; `limit` < 0: all of them.
+    QList<qint64> codes(int limit = -1) const;
+    // The number a new workshop gets: the highest number + 1, or 1.
+    qint64 nextCode() const;
+
+    // The editor's statements: the eighteen columns bound, so that a new
+    // workshop keeps the database default of excel_end_detect.
+    void insert(const SiteRow &row) const;
+    void update(qint64 oldCode, const SiteRow &row) const;
+    // Some columns of one workshop; the names must be columns of site
+    // (AppError otherwise), the values are bound.
+    void set(qint64 siteCode, const QVariantMap &columns) const;
+    // Deletes the workshop and its mapping rows, in one transaction: rows left
+    // behind would be taken over by the next workshop that gets the number.
+    void remove(qint64 siteCode) const;
+
+    // Workshops whose workbook has gone get the sample workbook.
+    void resetMissingWorkbooks(const QString &sample) const;
+
+private:
+    TDM &m_dm;
+};
