@@ -89,6 +89,10 @@ CREATE TABLE tip (
 );
 
 INSERT INTO parameter VALUES ('run_num', '0', 'تعداد دفعات اجراي نرم افزار');
+-- The update server: empty until the installation names one. An empty key means the
+-- release key built into the program.
+INSERT INTO parameter VALUES ('update_url', '', 'نشاني سايت بروز رساني اينترنتي');
+INSERT INTO parameter VALUES ('update_public_key', '', 'کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)');
 
 -- The workshop lookup: site_code in the middle of three columns with default_column 2, so
 -- single choice (field default_column - 1) and multiple choice (column counted from the

@@ -1,4 +1,5 @@
 #include "frmbime.h"
+#include "internetupdateaction.h"
 #include "taskregistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -7,4 +8,5 @@ using namespace Qt::Literals::StringLiterals;
 void TaskRegistry::registerShippedTasks()
 {
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
+    TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
 }

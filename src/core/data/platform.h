@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The few calls that differ between Windows and the other systems live here.
@@ -9,4 +10,10 @@ namespace platform {
 void activateKeyboardLayout(quint32 layout);
 // The calling thread's current layout (elsewhere: the last one activated).
 quint32 currentKeyboardLayout();
+// Starts a script without a window, at idle priority, and lets it run on after
+// this process ends: a batch file through the command interpreter on Windows, a
+// shell script through /bin/sh elsewhere. False when it could not be started.
+bool run_hidden(const QString &script);
+// True on Windows: the update writes a batch file there, a shell script elsewhere.
+bool isWindows();
 } // namespace platform

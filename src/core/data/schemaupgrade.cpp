@@ -58,6 +58,44 @@ void retitleSiteLookup(TDM &dm, QStringList &changes)
         changes << u"popup: site_code lookup titled in Persian"_s;
 }
 
+// Settings of up to 1000 characters: the parameter table is rebuilt where its
+// value column was declared shorter.
+void widenParameterValue(TDM &dm, QStringList &changes)
+{
+    QSqlQuery &q = dm.common1();
+    TDM::run(q, u"SELECT type FROM pragma_table_info('parameter')\nWHERE name = 'var_value'"_s);
+    const QString type = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    if (type.compare(u"CHAR(1000)"_s, Qt::CaseInsensitive) == 0)
+        return;
+    execute(dm, u"create table parameter1 (var_name VARCHAR(40) NOT NULL, var_value CHAR(1000) NOT NULL, "
+                u"descr VARCHAR(100) NOT NULL)"_s);
+    execute(dm, u"insert into parameter1\nselect * from parameter"_s);
+    execute(dm, u"drop table parameter"_s);
+    execute(dm, u"ALTER TABLE parameter1 RENAME TO parameter"_s);
+    changes << u"parameter: var_value widened to CHAR(1000)"_s;
+}
+
+// The settings of the internet update, shipped empty.
+void addUpdateSettings(TDM &dm, QStringList &changes)
+{
+    const QList<QPair<QString, QString>> rows = {
+        {u"update_url"_s, u"نشاني سايت بروز رساني اينترنتي"_s},
+        {u"update_public_key"_s, u"کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)"_s},
+    };
+    for (const auto &[name, descr] : rows) {
+        QSqlQuery &q = dm.common1();
+        TDM::run(q,
+                 u"INSERT INTO parameter (var_name, var_value, descr)\n"
+                 u"SELECT :name, '', :descr WHERE NOT EXISTS (SELECT 1 FROM parameter WHERE var_name = :name2)"_s,
+                 {{u"name"_s, name}, {u"name2"_s, name}, {u"descr"_s, descr}});
+        const bool added = q.numRowsAffected() > 0;
+        q.finish();
+        if (added)
+            changes << u"parameter: "_s + name + u" added"_s;
+    }
+}
+
 } // namespace
 
 QStringList upgrade_schema(TDM &dm)
@@ -94,19 +132,7 @@ QStringList upgrade_schema(TDM &dm)
     }
 
     retitleSiteLookup(dm, changes);
-
-    QSqlQuery &q = dm.common1();
-    TDM::run(q, u"SELECT type FROM pragma_table_info('parameter')\nWHERE name = 'var_value'"_s);
-    const QString type = q.next() ? q.value(0).toString() : QString();
-    q.finish();
-    if (type.compare(u"CHAR(1000)"_s, Qt::CaseInsensitive) == 0)
-        return changes;
-
-    execute(dm, u"create table parameter1 (var_name VARCHAR(40) NOT NULL, var_value CHAR(1000) NOT NULL, "
-                u"descr VARCHAR(100) NOT NULL)"_s);
-    execute(dm, u"insert into parameter1\nselect * from parameter"_s);
-    execute(dm, u"drop table parameter"_s);
-    execute(dm, u"ALTER TABLE parameter1 RENAME TO parameter"_s);
-    changes << u"parameter: var_value widened to CHAR(1000)"_s;
+    widenParameterValue(dm, changes);
+    addUpdateSettings(dm, changes);
     return changes;
 }

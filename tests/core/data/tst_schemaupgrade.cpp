@@ -87,7 +87,10 @@ private slots:
         exec(dm, u"insert into parameter values ('run_num', '41', 'd'), ('other', 'x', 'y')"_s);
 
         const QStringList changes = upgrade_schema(dm);
-        QCOMPARE(changes.size(), 6);
+        QCOMPARE(changes.size(), 8);
+        QCOMPARE(scalar(dm, u"select count(*) from parameter where var_name in ('update_url', 'update_public_key') "
+                            u"and var_value = ''"_s),
+                 2);
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where bime_field='DSW_INC'"_s), 2);
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where bime_field='DSW_SPOUSE' and line_no=63 and enabled=1 and for_bime=1 and excel_col is null"_s), 2);
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where site_code=3"_s), 0); // no DSW_ID row, nothing added
@@ -158,8 +161,10 @@ private slots:
         TDM &dm = folder.dm();
         exec(dm, u"drop table parameter"_s);
         exec(dm, u"create table parameter (var_name VARCHAR(40) NOT NULL, var_value char(1000) NOT NULL, descr VARCHAR(100) NOT NULL, extra int)"_s);
-        // A rebuild would fail here: the old table has a fourth column.
-        QVERIFY(upgrade_schema(dm).isEmpty());
+        // A rebuild would fail here: the old table has a fourth column. Only the
+        // update settings are added.
+        QCOMPARE(upgrade_schema(dm),
+                 QStringList({u"parameter: update_url added"_s, u"parameter: update_public_key added"_s}));
     }
 
     void newWorkshopGetsEndDetectionDefault()
