@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "data/sitestore.h"
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "popup/frmpopup.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -117,13 +117,9 @@ void TfrmBime::showEvent(QShowEvent *event)
 void TfrmBime::FormShow()
 {
     cxButtonEdit1->setFocus();
-    QSqlQuery q(DM().UniConnection1());
-    TDM::run(q, u"select site_code from site limit 2"_s);
-    QStringList codes;
-    while (q.next())
-        codes << q.value(0).toString();
+    const QList<qint64> codes = SiteStore(DM()).codes(2);
     if (codes.size() == 1) {
-        cxButtonEdit1->setText(codes.first());
+        cxButtonEdit1->setText(QString::number(codes.first()));
         cxButtonEdit1Exit();
         cxComboBox1->setFocus();
     }

@@ -3,6 +3,7 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/startup.h"
+#include "data/sitestore.h"
 #include "data/tdm.h"
 #include "frmtip.h"
 #include "gridutils.h"
@@ -240,11 +241,7 @@ void TfrmMain::openNavigationItem(int row)
         return; // the form of this item is not part of the program yet
     try {
         if (item.needsSite) {
-            QSqlQuery &q = DM().common1();
-            TDM::run(q, u"select site_code from site"_s);
-            const bool defined = q.next() && !q.value(0).toString().isEmpty();
-            q.finish();
-            if (!defined) {
+            if (SiteStore(DM()).codes(1).isEmpty()) {
                 ShowInformation(
                     u"ابتدا لازم است سايت معرفي شود ، از منوي \"مشخصات کارگاه\" نسبت به معرفي کارگاه يا کارگاههاي خود اقدام نماييد"_s);
                 return;

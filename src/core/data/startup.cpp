@@ -2,6 +2,7 @@
 
 #include "data/messages.h"
 #include "data/schemaupgrade.h"
+#include "data/sitestore.h"
 #include "data/tdm.h"
 
 #include <QDir>
@@ -31,29 +32,11 @@ bool open_database(TDM &dm)
     return true;
 }
 
-namespace {
-
-void reset_missing_workbooks(TDM &dm)
-{
-    const QString sample = QDir::toNativeSeparators(dm.programPath(u"1390/payroll.xlsx"_s));
-    QSqlQuery &sites = dm.common1();
-    TDM::run(sites, u"select site_code,excel_file from site"_s);
-    while (sites.next()) {
-        const QString file = sites.value(1).toString();
-        if (!file.isEmpty() && QFileInfo(file).isFile())
-            continue;
-        TDM::run(dm.common2(), u"update site set excel_file = :excel_file where site_code = :site_code"_s,
-                 {{u"excel_file"_s, sample}, {u"site_code"_s, sites.value(0)}});
-    }
-    sites.finish();
-}
-
-} // namespace
 
 void prepare_database(TDM &dm)
 {
     upgrade_schema(dm);
-    reset_missing_workbooks(dm);
+    SiteStore(dm).resetMissingWorkbooks(QDir::toNativeSeparators(dm.programPath(u"1390/payroll.xlsx"_s)));
     dm.rep_path = dm.programPath(u"reports/"_s);
 }
 

@@ -2,6 +2,8 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "data/mappingstore.h"
+#include "data/sitestore.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
 #include "insurance/dskdate.h"
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -107,18 +108,28 @@ QStringList insurance_list_presets()
 
 InsuranceList::InsuranceList(TDM &dm) : m_dm(dm) {}
 
+namespace {
+
+// A workshop code as the boxes hold it; nullopt for anything but a whole number.
+std::optional<qint64> codeOf(const QString &siteCode)
+{
+    bool whole = false;
+    const qint64 code = siteCode.trimmed().toLongLong(&whole);
+    return whole ? std::optional<qint64>(code) : std::nullopt;
+}
+
+QString numberText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+
+} // namespace
+
 QList<MappingRow> InsuranceList::load_mapping(const QString &siteCode) const
 {
-    QSqlQuery q(m_dm.UniConnection1());
-    TDM::run(q,
-             u"select bime_field, excel_col, line_no, enabled, dos_convert, descr from dskwor "
-             u"where site_code = :site_code and for_bime = 1 order by line_no"_s,
-             {{u"site_code"_s, siteCode}});
+    const auto code = codeOf(siteCode);
     QList<MappingRow> rows;
-    while (q.next()) {
-        rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toInt(), q.value(3).toInt() == 1,
-                     q.value(4).toInt() == 1, q.value(5).toString()});
-    }
+    if (!code)
+        return rows;
+    for (const MappingField &f : MappingStore(m_dm).forSite(*code, MappingStore::Use::Insurance))
+        rows.append({f.bime_field, f.excel_col, f.line_no, f.enabled, f.dos_convert, f.descr});
     return rows;
 }
 
@@ -127,47 +138,37 @@ InsuranceSettings InsuranceList::load_settings(const QString &siteCode) const
     InsuranceSettings s;
     s.site_code = siteCode;
     s.list_kind = -1;
-    QSqlQuery q(m_dm.UniConnection1());
-    TDM::run(q,
-             u"select ym, list_kind, listno, list_descr, excel_file, sheet_index, start_no, end_no, dest, "
-             u"excel_end_detect from site where site_code = :site_code"_s,
-             {{u"site_code"_s, siteCode}});
-    if (!q.next())
+    const auto code = codeOf(siteCode);
+    const std::optional<SiteRow> row = code ? SiteStore(m_dm).find(*code) : std::nullopt;
+    if (!row)
         return s;
-    auto text = [&q](int i) { return q.isNull(i) ? QString() : q.value(i).toString(); };
-    s.ym = text(0);
-    const int kind = q.value(1).toInt();
+    s.ym = row->ym;
+    const int kind = row->list_kind.toInt();
     s.list_kind = kind >= 1 && kind <= 3 ? kind - 1 : -1;
-    s.listno = text(2);
-    s.list_descr = text(3);
-    s.excel_file = text(4);
-    s.sheet_index = text(5);
-    s.start_no = text(6);
-    s.end_no = text(7);
-    s.dest = text(8);
-    s.smart_end = !q.isNull(9) && q.value(9).toInt() == 1;
+    s.listno = row->listno;
+    s.list_descr = row->list_descr;
+    s.excel_file = row->excel_file;
+    s.sheet_index = numberText(row->sheet_index);
+    s.start_no = numberText(row->start_no);
+    s.end_no = numberText(row->end_no);
+    s.dest = row->dest;
+    s.smart_end = !row->excel_end_detect.isNull() && row->excel_end_detect.toInt() == 1;
     if (s.smart_end)
         s.end_no.clear(); // the end row box is emptied while smart end detection is on
     return s;
 }
 
-bool InsuranceList::siteExists(const QString &siteCode) const
-{
-    const auto c = m_dm.get_field_value(u"site"_s, u"site_code="_s, {siteCode}, u"site_code"_s, u"count"_s);
-    return c && c->toInt() > 0;
-}
+bool InsuranceList::siteExists(const QString &siteCode) const { return SiteStore(m_dm).exists(siteCode); }
 
 void InsuranceList::save_settings(const InsuranceSettings &s) const
 {
-    if (s.site_code.isEmpty() || !siteExists(s.site_code))
+    const auto code = codeOf(s.site_code);
+    if (!code || !siteExists(s.site_code))
         return;
-    QStringList sets;
-    QVariantMap params{{u"site_code"_s, s.site_code}};
-    auto setIf = [&](bool when, const QString &column, const QVariant &value) {
-        if (!when)
-            return;
-        sets << column + u" = :"_s + column;
-        params.insert(column, value);
+    QVariantMap columns;
+    auto setIf = [&columns](bool when, const QString &column, const QVariant &value) {
+        if (when)
+            columns.insert(column, value);
     };
     setIf(!isBlank(s.ym), u"ym"_s, s.ym);
     setIf(s.list_kind >= 0, u"list_kind"_s, s.list_kind + 1);
@@ -177,10 +178,7 @@ void InsuranceList::save_settings(const InsuranceSettings &s) const
     setIf(!s.start_no.isEmpty(), u"start_no"_s, s.start_no);
     setIf(!s.end_no.isEmpty(), u"end_no"_s, s.end_no);
     setIf(!s.dest.isEmpty(), u"dest"_s, s.dest);
-    if (sets.isEmpty())
-        return;
-    QSqlQuery q(m_dm.UniConnection1());
-    TDM::run(q, u"update site set "_s + sets.join(u", "_s) + u" where site_code = :site_code"_s, params);
+    SiteStore(m_dm).set(*code, columns);
 }
 
 InsuranceBox InsuranceList::checkMapping(const QList<MappingRow> &mapping) const

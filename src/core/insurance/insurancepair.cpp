@@ -6,6 +6,8 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "data/mappingstore.h"
+#include "data/sitestore.h"
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
@@ -15,7 +17,6 @@
 #include "sheets/workbookreader.h"
 
 #include <QFileInfo>
-#include <QSqlQuery>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -100,22 +101,16 @@ bool InsuranceList::askReplace(const StagedOutput &output) const
 
 InsuranceList::Site InsuranceList::readSite(const QString &siteCode) const
 {
-    QSqlQuery q(m_dm.UniConnection1());
-    TDM::run(q, u"select bime_no, site_name, addr, farm from site where site_code = :site_code"_s,
-             {{u"site_code"_s, siteCode}});
-    Site site;
-    if (q.next())
-        site = {q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
-    return site;
+    const std::optional<SiteRow> row = SiteStore(m_dm).find(siteCode.toLongLong());
+    return row ? Site{row->bime_no, row->site_name, row->addr, row->farm} : Site{};
 }
 
 int InsuranceList::endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const
 {
     if (!s.smart_end)
         return s.end_no.toInt();
-    const auto letters =
-        m_dm.get_field_value(u"dskwor"_s, u"bime_field=;site_code="_s, {u"DSW_ID1"_s, s.site_code}, u"excel_col"_s);
-    return readingsteps::smart_end_row(reader, letters ? letters->toString().trimmed() : QString(), start);
+    const QString letters = MappingStore(m_dm).columnOf(s.site_code.toLongLong(), u"DSW_ID1"_s);
+    return readingsteps::smart_end_row(reader, letters.trimmed(), start);
 }
 
 bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList<MappingRow> &mapping)
