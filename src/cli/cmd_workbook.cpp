@@ -45,34 +45,6 @@ std::unique_ptr<WorkbookReader> openWithPassword(const QString &path, const QStr
     }
 }
 
-// A text of the workbook as one field of the output: a tab or a line break
-// in a cell would forge a column or a line of its own, so every control
-// character is printed as an escape, and the backslash too so that the
-// escapes stay unambiguous.
-QString printable(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u'\\')
-            out += u"\\\\"_s;
-        else if (u == u'\t')
-            out += u"\\t"_s;
-        else if (u == u'\n')
-            out += u"\\n"_s;
-        else if (u == u'\r')
-            out += u"\\r"_s;
-        else if (u < 0x20 || (u >= 0x7F && u <= 0x9F))
-            out += u"\\x"_s + QString::number(u, 16).toUpper().rightJustified(2, u'0');
-        else if (u == 0x2028 || u == 0x2029) // line and paragraph separators
-            out += u"\\u"_s + QString::number(u, 16);
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString columnLetters(int i)
 {
     return i < 26 ? QString(QChar(u'A' + i)) : QString(QChar(u'A' + (i - 26) / 26)) + QChar(u'A' + i % 26);

@@ -311,6 +311,74 @@ private slots:
         QCOMPARE(entries(dest.path()), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
     }
 
+    void workshops()
+    {
+        TestFolder folder;
+        const QStringList base{u"--program-folder"_s, folder.path()};
+        auto run = [&](const QStringList &args) { return cli(base + args); };
+        auto mappingRows = [&](int site) {
+            folder.connect();
+            QSqlQuery q(folder.dm().UniConnection1());
+            TDM::run(q, u"select count(*) from dskwor where site_code = :s"_s, {{u"s"_s, site}});
+            q.next();
+            const int n = q.value(0).toInt();
+            q.finish();
+            folder.dm().disconnectDatabase();
+            return n;
+        };
+        const int template1 = mappingRows(1);
+        QVERIFY(template1 > 30);
+
+        // A name with an apostrophe and a quote is stored as typed; the new
+        // workshop gets workshop 1's mapping.
+        const QString name = u"کارگاه O'Brien \"الف\""_s;
+        Run r = run({u"workshop"_s, u"add"_s, u"--name"_s, name, u"--bime-no"_s, u"\u06F1\u06F2\u06F3"_s});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), u"2"_s);
+        r = run({u"workshop"_s, u"show"_s, u"2"_s});
+        const QStringList lines = r.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1).split(u'\t').mid(0, 3), (QStringList{u"2"_s, u"123"_s, name}));
+        QCOMPARE(mappingRows(2), template1);
+        QCOMPARE(run({u"workshop"_s, u"list"_s}).out.count(u'\n'), 3); // the header and two workshops
+
+        // Deleting the highest workshop takes its mapping with it: the next
+        // workshop gets the same number and one copy of the mapping, not two.
+        QCOMPARE(run({u"workshop"_s, u"delete"_s, u"2"_s}).status, 1); // no terminal, no --yes: No
+        QCOMPARE(run({u"--yes"_s, u"workshop"_s, u"delete"_s, u"2"_s}).status, 0);
+        QCOMPARE(mappingRows(2), 0);
+        QCOMPARE(run({u"workshop"_s, u"add"_s, u"--name"_s, u"دوم"_s}).out.trimmed(), u"2"_s);
+        QCOMPARE(mappingRows(2), template1);
+
+        // The checks of the editor.
+        r = run({u"workshop"_s, u"set"_s, u"2"_s, u"--name"_s, u""_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(u"نام سايت را وارد کنيد"_s));
+        QCOMPARE(run({u"--yes"_s, u"workshop"_s, u"delete"_s, u"2"_s}).status, 0);
+        r = run({u"--yes"_s, u"workshop"_s, u"delete"_s, u"1"_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(u"حداقل يک سايت بايد باقي بماند"_s));
+    }
+
+    void banks()
+    {
+        TestFolder folder;
+        const QStringList base{u"--program-folder"_s, folder.path()};
+        Run r = cli(base + QStringList{u"bank"_s, u"set"_s, u"1"_s, u"--branch"_s, u"0123"_s, u"--series"_s,
+                                       u"\u06F5"_s, u"--account"_s, u"12\t34"_s});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        r = cli(base + QStringList{u"bank"_s, u"list"_s});
+        const QStringList lines = r.out.trimmed().split(u'\n');
+        QCOMPARE(lines.size(), 14); // the header and thirteen banks
+        QCOMPARE(lines.at(0).split(u'\t').first(), u"bank_id"_s);
+        const QStringList saderat = lines.at(1).split(u'\t');
+        QCOMPARE(saderat.at(2), u"0123"_s);
+        QCOMPARE(saderat.at(3), u"5"_s);
+        QCOMPARE(saderat.at(9), u"12\\t34"_s); // a tab in a value cannot forge a column
+        QCOMPARE(cli(base + QStringList{u"bank"_s, u"set"_s, u"1"_s, u"--series"_s, u"x1"_s}).status, 1);
+        QCOMPARE(cli(base + QStringList{u"bank"_s, u"set"_s, u"99"_s, u"--branch"_s, u"1"_s}).status, 1);
+    }
+
     void fullDisk()
     {
         // A destination that fills up: the run stops with the system's reason

@@ -169,6 +169,21 @@ void SiteStore::update(qint64 oldCode, const SiteRow &row) const
     TDM::run(q, u"update site set "_s + sets.join(u", "_s) + u" where \"site_code\" = :old_site_code"_s, values);
 }
 
+qint64 SiteStore::add(SiteRow row) const
+{
+    QSqlDatabase db = m_dm.UniConnection1();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    auto rollback = qScopeGuard([&db] { db.rollback(); });
+    row.site_code = nextCode();
+    insert(row);
+    MappingStore(m_dm).copyTemplate(row.site_code);
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+    rollback.dismiss();
+    return row.site_code;
+}
+
 void SiteStore::set(qint64 siteCode, const QVariantMap &columns) const
 {
     if (columns.isEmpty())

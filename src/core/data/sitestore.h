@@ -39,6 +39,9 @@ public:
     // workshop keeps the database default of excel_end_detect.
     void insert(const SiteRow &row) const;
     void update(qint64 oldCode, const SiteRow &row) const;
+    // A new workshop in one transaction: numbered nextCode(), inserted, and
+    // given a copy of workshop 1's mapping. Returns its number.
+    qint64 add(SiteRow row) const;
     // Some columns of one workshop; the names must be columns of site
     // (AppError otherwise), the values are bound.
     void set(qint64 siteCode, const QVariantMap &columns) const;
