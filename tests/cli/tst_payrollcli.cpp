@@ -243,6 +243,44 @@ private slots:
         QCOMPARE(q.value(3).toString(), u"4"_s);
     }
 
+    void previousPairSurvives_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("No to the replace question") << u"no"_s;
+        QTest::newRow("no workbook at all") << u"garbage"_s;
+        QTest::newRow("a wrong password") << u"password"_s;
+        QTest::newRow("a faulty row") << u"row"_s;
+    }
+    void previousPairSurvives()
+    {
+        QFETCH(QString, failure);
+        CliFolder f;
+        QTemporaryDir dest, work;
+        QCOMPARE(cli(f.small(dest.path())).status, 0);
+        const QByteArray before = pairOf(dest.path());
+        QStringList args = f.small(dest.path());
+        args[args.indexOf(u"140309"_s)] = u"140310"_s; // a run that would change every record
+        if (failure == u"no"_s)
+            args.removeAll(u"--yes"_s); // no terminal: every question is answered No
+        if (failure == u"garbage"_s)
+            args[args.indexOf(u"--workbook"_s) + 1] = f.folder.file(u"payroll.db"_s);
+        if (failure == u"password"_s) {
+            QFile file(work.filePath(u"password"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("wrong\n");
+            file.close();
+            args[args.indexOf(u"--workbook"_s) + 1] = TestFolder::testData(u"sheets/encrypted/agile.xlsx"_s);
+            args << u"--password-file"_s << file.fileName();
+        }
+        if (failure == u"row"_s)
+            args[args.indexOf(u"--end"_s) + 1] = u"20"_s;
+        const Run r = cli(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY(!r.err.contains(kSuccess));
+        QCOMPARE(pairOf(dest.path()), before);
+        QCOMPARE(entries(dest.path()), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
+    }
+
     void folderInUse()
     {
         // Another run holds the folder: this one says so and touches nothing.
