@@ -171,16 +171,11 @@ void SiteStore::update(qint64 oldCode, const SiteRow &row) const
 
 qint64 SiteStore::add(SiteRow row) const
 {
-    QSqlDatabase db = m_dm.UniConnection1();
-    if (!db.transaction())
-        throw DbError(db.lastError().text());
-    auto rollback = qScopeGuard([&db] { db.rollback(); });
-    row.site_code = nextCode();
-    insert(row);
-    MappingStore(m_dm).copyTemplate(row.site_code);
-    if (!db.commit())
-        throw DbError(db.lastError().text());
-    rollback.dismiss();
+    inTransaction([&] {
+        row.site_code = nextCode();
+        insert(row);
+        MappingStore(m_dm).copyTemplate(row.site_code);
+    });
     return row.site_code;
 }
 
@@ -202,13 +197,20 @@ void SiteStore::set(qint64 siteCode, const QVariantMap &columns) const
 
 void SiteStore::remove(qint64 siteCode) const
 {
+    inTransaction([&] {
+        MappingStore(m_dm).removeSite(siteCode);
+        QSqlQuery q(m_dm.UniConnection1());
+        TDM::run(q, u"delete from site where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
+    });
+}
+
+void SiteStore::inTransaction(const std::function<void()> &work) const
+{
     QSqlDatabase db = m_dm.UniConnection1();
     if (!db.transaction())
         throw DbError(db.lastError().text());
     auto rollback = qScopeGuard([&db] { db.rollback(); });
-    MappingStore(m_dm).removeSite(siteCode);
-    QSqlQuery q(db);
-    TDM::run(q, u"delete from site where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
+    work();
     if (!db.commit())
         throw DbError(db.lastError().text());
     rollback.dismiss();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class TDM;
@@ -54,4 +55,6 @@ public:
 
 private:
     TDM &m_dm;
+    // Runs `work` in one transaction of the connection: all of it or, on an error, none.
+    void inTransaction(const std::function<void()> &work) const;
 };
