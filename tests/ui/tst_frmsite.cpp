@@ -105,6 +105,8 @@ private slots:
         QCOMPARE(enabledButtons(*f.form), u"1110011"_s);
         QCOMPARE(QApplication::focusWidget(), f.form->grid());
         QCOMPARE(f.form->grid()->currentIndex().column(), 0);
+        QTest::keyClicks(f.form->grid(), u"5"_s); // incremental search in the focused column
+        QCOMPARE(f.form->currentRow(), 2);
 
         f.form->newClick();
         QCOMPARE(f.form->edit_mode(), u"i"_s);

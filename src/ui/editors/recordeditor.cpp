@@ -86,6 +86,8 @@ RecordEditor::RecordEditor(const QString &caption, const QList<Command> &command
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->horizontalHeader()->setFixedHeight(rowHeight);
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_grid->horizontalHeader()->setMinimumSectionSize(80);
+    m_grid->setWordWrap(false);
     // Typing in the grid moves to the first row whose focused cell starts with
     // what was typed: the view's own keyboard search.
     m_grid->setTabKeyNavigation(false);
@@ -208,6 +210,7 @@ void RecordEditor::setGridRows(const QList<QStringList> &rows)
             current = m_model->rowCount() - 1;
     }
     m_footer->setText(QString::number(rows.size()));
+    m_grid->resizeColumnsToContents();
     if (current >= 0)
         m_grid->setCurrentIndex(m_grid->model()->index(current, m_focusColumn));
 }
