@@ -1,3 +1,5 @@
+#include "editors/frmbank.h"
+#include "editors/frmsite.h"
 #include "frmbime.h"
 #include "internetupdateaction.h"
 #include "taskregistry.h"
@@ -7,6 +9,8 @@ using namespace Qt::Literals::StringLiterals;
 // The task forms of the program, one line each.
 void TaskRegistry::registerShippedTasks()
 {
+    TaskRegistry::registerTask(u"TfrmSite"_s, [] { return new TfrmSite; });
+    TaskRegistry::registerTask(u"TfrmBank"_s, [] { return new TfrmBank; });
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
     TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
 }

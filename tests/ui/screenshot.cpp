@@ -1,9 +1,12 @@
 // Renders the main window with the tip of the day to a PNG, on the offscreen
 // platform, over a temporary copy of the program folder; with a second file
 // name, also the insurance diskette form open in its tab, after a run of the
-// sample workshop.
-//     payroll_screenshot <file.png> [<insurance.png>]
+// sample workshop; with four more, the workshop and the bank editors, each on
+// its list and its detail page.
+//     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>]]
 
+#include "editors/frmbank.h"
+#include "editors/frmsite.h"
 #include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
@@ -19,6 +22,22 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
+
+// An editor opened from its navigation row, on its list page and then on the
+// detail page of its first row.
+template <typename Editor> bool shootEditor(TfrmMain &window, int navigationRow, const char *list, const char *detail)
+{
+    window.openNavigationItem(navigationRow);
+    QTest::qWait(200);
+    auto *editor = window.findChild<Editor *>();
+    if (!editor || !window.grab().save(QString::fromLocal8Bit(list)))
+        return false;
+    editor->editClick();
+    QTest::qWait(200);
+    const bool saved = window.grab().save(QString::fromLocal8Bit(detail));
+    editor->cancelClick();
+    return saved;
+}
 
 int main(int argc, char *argv[])
 {
@@ -63,5 +82,10 @@ int main(int argc, char *argv[])
         form->cxButton1->click();
     }
     QTest::qWait(200);
-    return window.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[2])))
+        return 1;
+    if (argc < 7)
+        return 0;
+    return shootEditor<TfrmSite>(window, 0, argv[3], argv[4]) && shootEditor<TfrmBank>(window, 6, argv[5], argv[6]) ? 0
+                                                                                                                    : 1;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/bankstore.h"
+#include "editors/recordeditor.h"
+
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+
+// The bank editor: the office's own codes of each bank the program supports.
+// Banks come with the database; nothing here adds, deletes or renames one.
+class TfrmBank : public RecordEditor {
+    Q_OBJECT
+public:
+    explicit TfrmBank(QWidget *parent = nullptr);
+
+    QLabel *lblNote = nullptr;                      // above the list
+    QLineEdit *edtId = nullptr, *edtName = nullptr; // shown only
+    QLineEdit *edtBranch = nullptr, *edtSeri = nullptr, *edtSarparasti = nullptr, *edtDaste = nullptr,
+              *edtFasl = nullptr, *edtCodamal = nullptr, *edtSazeman = nullptr, *edtAccount = nullptr;
+
+protected:
+    void readRows() override;
+    void loadRow(int row) override;
+    bool postRow(bool inserting) override;
+
+private:
+    QList<BankRow> m_rows;
+
+    BankRow editedRow() const;
+    bool bankBeforePost(const BankRow &row);
+};

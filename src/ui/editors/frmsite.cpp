@@ -1,0 +1,171 @@
+#include "editors/frmsite.h"
+
+#include "data/apperror.h"
+#include "data/mappingstore.h"
+#include "data/messages.h"
+#include "data/tdm.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+// What the header record of the insurance list holds of a workshop.
+constexpr int codeWidth = 10, nameWidth = 30, farmWidth = 30, addrWidth = 40;
+} // namespace
+
+TfrmSite::TfrmSite(QWidget *parent) : RecordEditor(u"کارگاه"_s, {New, Edit, Delete, Save, Cancel, Help, Exit}, parent)
+{
+    setGridColumns({{u"شماره"_s, u"site_code"_s},
+                    {u"کد کارگاه"_s, u"bime_no"_s},
+                    {u"نام کارگاه"_s, u"site_name"_s},
+                    {u"کارفرما"_s, u"farm"_s},
+                    {u"آدرس"_s, u"addr"_s},
+                    {u"شماره شعبه بيمه"_s, u"bime_shobe"_s},
+                    {u"نام شعبه"_s, u"shobe_name"_s}},
+                   0);
+    edtCode = new QLineEdit;
+    edtCode->setEnabled(false);
+    edtBimeNo = new QLineEdit;
+    edtName = new QLineEdit;
+    edtFarm = new QLineEdit;
+    edtAddr = new QLineEdit;
+    edtShobe = new QLineEdit;
+    edtShobeName = new QLineEdit;
+    hintBimeNo = hintFor(edtBimeNo, codeWidth, true);
+    hintName = hintFor(edtName, nameWidth, false);
+    hintFarm = hintFor(edtFarm, farmWidth, false);
+    hintAddr = hintFor(edtAddr, addrWidth, false);
+    addDetailBox(u"شماره :"_s, edtCode, false, false);
+    addDetailBox(u"کد کارگاه :"_s, edtBimeNo, true, true, hintBimeNo);
+    addDetailBox(u"نام کارگاه :"_s, edtName, true, false, hintName);
+    addDetailBox(u"کارفرما :"_s, edtFarm, true, false, hintFarm);
+    addDetailBox(u"آدرس کارگاه :"_s, edtAddr, true, true, hintAddr);
+    addDetailBox(u"شماره شعبه :"_s, edtShobe, false, true);
+    addDetailBox(u"نام شعبه :"_s, edtShobeName, false, true);
+}
+
+QString TfrmSite::fitHint(const QString &text, int width, bool digits)
+{
+    // Counted as the list writes it: typed letters and digits in their stored form.
+    if (TDM::kcorrect(text).size() <= width)
+        return {};
+    return (digits ? u"بيش از %1 رقم ، در ليست بيمه جا نمي شود"_s : u"بيش از %1 حرف ، در ليست بيمه جا نمي شود"_s)
+        .arg(width);
+}
+
+QLabel *TfrmSite::hintFor(QLineEdit *box, int width, bool digits)
+{
+    auto *hint = new QLabel;
+    hint->setStyleSheet(u"color: #b00000"_s);
+    connect(box, &QLineEdit::textChanged, hint,
+            [hint, width, digits](const QString &text) { hint->setText(fitHint(text, width, digits)); });
+    return hint;
+}
+
+void TfrmSite::readRows()
+{
+    m_rows = SiteStore(DM()).all();
+    QList<QStringList> texts;
+    for (const SiteRow &r : std::as_const(m_rows))
+        texts << QStringList{
+            QString::number(r.site_code), r.bime_no, r.site_name, r.farm, r.addr, r.bime_shobe, r.shobe_name};
+    setGridRows(texts);
+}
+
+void TfrmSite::loadRow(int row)
+{
+    const SiteRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : SiteRow();
+    edtCode->setText(row >= 0 ? QString::number(r.site_code) : QString());
+    edtBimeNo->setText(r.bime_no);
+    edtName->setText(r.site_name);
+    edtFarm->setText(r.farm);
+    edtAddr->setText(r.addr);
+    edtShobe->setText(r.bime_shobe);
+    edtShobeName->setText(r.shobe_name);
+}
+
+SiteRow TfrmSite::editedRow(bool inserting) const
+{
+    // An edit keeps every column the editor does not show.
+    SiteRow r = inserting || currentRow() < 0 ? SiteRow() : m_rows[currentRow()];
+    r.bime_no = edtBimeNo->text();
+    r.site_name = edtName->text();
+    r.farm = edtFarm->text();
+    r.addr = edtAddr->text();
+    r.bime_shobe = edtShobe->text();
+    r.shobe_name = edtShobeName->text();
+    return r;
+}
+
+bool TfrmSite::siteBeforePost(SiteRow &row, bool inserting)
+{
+    if (row.site_name.isEmpty()) {
+        ShowInformation(u"نام سايت را وارد کنيد"_s);
+        edtName->setFocus();
+        return false;
+    }
+    if (inserting)
+        row.site_code = SiteStore(DM()).nextCode();
+    return true;
+}
+
+void TfrmSite::siteAfterPost(qint64 newCode)
+{
+    if (edit_mode() == u"i"_s)
+        MappingStore(DM()).copyTemplate(newCode);
+}
+
+bool TfrmSite::postRow(bool inserting)
+{
+    SiteRow row = editedRow(inserting);
+    const qint64 oldCode = row.site_code;
+    QSqlDatabase db = DM().UniConnection1();
+    if (!db.transaction()) {
+        ShowInformation(db.lastError().text());
+        return false;
+    }
+    auto rollback = qScopeGuard([&db] { db.rollback(); });
+    try {
+        if (!siteBeforePost(row, inserting))
+            return false;
+        SiteStore store(DM());
+        if (inserting)
+            store.insert(row);
+        else
+            store.update(oldCode, row);
+        siteAfterPost(row.site_code);
+        if (!db.commit())
+            throw DbError(db.lastError().text());
+    } catch (const AppError &e) {
+        db.rollback();
+        rollback.dismiss();
+        ShowInformation(e.message());
+        return false;
+    }
+    rollback.dismiss();
+    setPostedKey(QString::number(row.site_code));
+    return true;
+}
+
+void TfrmSite::deleteRow(int row)
+{
+    SiteStore store(DM());
+    if (store.count() == 1) {
+        ShowInformation(u"حداقل يک سايت بايد باقي بماند ، در صورت نياز اطلاعات آن را تغيير دهيد"_s);
+        return;
+    }
+    const SiteRow &r = m_rows[row];
+    const QString question =
+        u"سايت "_s + r.site_name + u" با کد "_s + QString::number(r.site_code) + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_s;
+    if (MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrNo)
+        return;
+    // Its mapping rows go with it, or the next workshop given its number
+    // would take them over.
+    store.remove(r.site_code);
+    readRows();
+}

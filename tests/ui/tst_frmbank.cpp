@@ -1,0 +1,165 @@
+#include "data/bankstore.h"
+#include "data/messages.h"
+#include "editors/frmbank.h"
+#include "scripteddialogs.h"
+#include "testfolder.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Fixture {
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TfrmBank> form;
+
+    Fixture()
+    {
+        folder.connect();
+        form = std::make_unique<TfrmBank>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    int rows() const { return form->grid()->model()->rowCount(); }
+    QString cell(int row, int column) const { return form->grid()->model()->index(row, column).data().toString(); }
+    void key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key(key), mods);
+    }
+    void tell(const QString &keyName)
+    {
+        KeyNameEvent message(keyName);
+        QCoreApplication::sendEvent(form.get(), &message);
+    }
+};
+
+constexpr int branchColumn = 8, seriColumn = 6, idColumn = 10;
+
+} // namespace
+
+class TestFrmBank : public QObject {
+    Q_OBJECT
+private slots:
+    void listAndModes()
+    {
+        Fixture f;
+        QCOMPARE(f.form->windowTitle(), u"بانک"_s);
+        QVERIFY(!f.form->button(RecordEditor::New));
+        QVERIFY(!f.form->button(RecordEditor::Delete));
+        QCOMPARE(f.form->grid()->model()->headerData(idColumn, Qt::Horizontal).toString(), u"کد"_s);
+        QCOMPARE(f.form->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"کد دسته"_s);
+        QCOMPARE(f.rows(), BankStore(DM()).all().size());
+        QVERIFY(f.rows() > 1);
+        QCOMPARE(f.form->grid()->currentIndex().column(), idColumn);
+        QCOMPARE(f.form->lblNote->text(),
+                 u"اگر بانک شما در ليست وجود ندارد ، براي اضافه کردن بانک مورد نظر با ما تماس بگيريد"_s);
+        const auto on = [&f](RecordEditor::Command c) { return f.form->button(c)->isEnabled(); };
+        QVERIFY(on(RecordEditor::Edit) && !on(RecordEditor::Save) && on(RecordEditor::Exit) &&
+                !on(RecordEditor::Cancel) && on(RecordEditor::Help));
+
+        f.key(Qt::Key_F2);
+        QCOMPARE(f.form->edit_mode(), u"e"_s);
+        QVERIFY(!f.form->edtId->isEnabled() && !f.form->edtName->isEnabled());
+        QVERIFY(!on(RecordEditor::Edit) && on(RecordEditor::Save) && !on(RecordEditor::Exit) &&
+                on(RecordEditor::Cancel));
+        QCOMPARE(f.form->edtId->text(), f.cell(f.form->currentRow(), idColumn));
+        f.form->cancelClick();
+        QCOMPARE(f.form->edit_mode(), u"g"_s);
+    }
+
+    // Insert and Ctrl+Delete do nothing on either page: there is no New and no Delete.
+    void noNewNoDelete()
+    {
+        Fixture f;
+        const int banks = f.rows();
+        for (const QString &name : {u"insert"_s, u"ctrl_delete"_s}) {
+            f.tell(name);
+            QCOMPARE(f.form->edit_mode(), u"g"_s);
+        }
+        f.key(Qt::Key_Insert);
+        f.key(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(f.form->edit_mode(), u"g"_s);
+        QVERIFY(f.dialogs.shown.isEmpty());
+        QCOMPARE(BankStore(DM()).all().size(), banks);
+        f.tell(u"ctrl_s"_s); // Save in mode "g": nothing
+        QCOMPARE(f.form->edit_mode(), u"g"_s);
+    }
+
+    void savedCodesShowAfterF5()
+    {
+        Fixture f;
+        const int row = 1;
+        f.form->grid()->setCurrentIndex(f.form->grid()->model()->index(row, idColumn));
+        const qint64 id = f.cell(row, idColumn).toLongLong();
+        f.tell(u"f2"_s);
+        f.form->edtBranch->setText(u"O'Neil \"12\""_s);
+        f.form->edtSeri->setText(u"۴۲"_s); // Persian digits
+        f.tell(u"ctrl_s"_s);
+        QCOMPARE(f.form->edit_mode(), u"g"_s);
+        const BankRow saved = *BankStore(DM()).find(id);
+        QCOMPARE(saved.branch, u"O'Neil \"12\""_s);
+        QCOMPARE(saved.bank_file_seri, QVariant(42));
+        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"O'Neil \"12\""_s);
+        QCOMPARE(f.cell(f.form->currentRow(), seriColumn), u"42"_s);
+
+        // What another tab changed shows when this tab is activated again.
+        BankRow other = saved;
+        other.branch = u"777"_s;
+        BankStore(DM()).update(other);
+        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"O'Neil \"12\""_s);
+        f.tell(u"f5"_s);
+        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"777"_s);
+    }
+
+    void failedSaveKeepsTheEdit()
+    {
+        Fixture f;
+        QSqlQuery q(DM().UniConnection1());
+        QVERIFY(q.exec(u"create trigger boom before update on bank begin select raise(abort, 'boom'); end"_s));
+        f.tell(u"f2"_s);
+        f.form->edtAccount->setText(u"123"_s);
+        f.form->saveClick();
+        QCOMPARE(f.form->edit_mode(), u"e"_s);
+        QVERIFY(f.dialogs.lastText().contains(u"boom"_s));
+        QCOMPARE(f.form->edtAccount->text(), u"123"_s);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QString>("account");
+        QTest::newRow("yes") << int(mrYes) << true << "987";
+        QTest::newRow("no") << int(mrNo) << true << "";
+        QTest::newRow("cancel") << int(mrCancel) << false << "";
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(QString, account);
+        Fixture f;
+        const qint64 id = f.cell(f.form->currentRow(), idColumn).toLongLong();
+        const QString before = BankStore(DM()).find(id)->ac_no;
+        f.tell(u"f2"_s);
+        f.form->edtAccount->setText(u"987"_s);
+        f.dialogs.answers = {answer};
+        f.tell(u"ctrl_f4"_s);
+        QCOMPARE(f.dialogs.lastText(), u"سند تغيير کرده و ذخيره نشده است ، ايا ذخيره شود؟"_s);
+        QCOMPARE(f.form->isVisible(), !closes);
+        QCOMPARE(BankStore(DM()).find(id)->ac_no, account.isEmpty() ? before : account);
+    }
+};
+
+QTEST_MAIN(TestFrmBank)
+#include "tst_frmbank.moc"
