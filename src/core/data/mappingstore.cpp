@@ -55,3 +55,10 @@ void MappingStore::removeSite(qint64 siteCode) const
     QSqlQuery q(m_dm.UniConnection1());
     TDM::run(q, u"delete from dskwor where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
 }
+
+int MappingStore::removeOrphans() const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"delete from dskwor where site_code not in (select site_code from site)"_s);
+    return q.numRowsAffected();
+}

@@ -29,6 +29,10 @@ public:
     // program computed, never typed text.
     void copyTemplate(qint64 newCode) const;
     void removeSite(qint64 siteCode) const;
+    // Removes the rows of workshops that no longer exist (left by deletes of
+    // earlier versions); returns how many. A new workshop that takes such a
+    // number would otherwise get two rows for every field.
+    int removeOrphans() const;
 
 private:
     TDM &m_dm;

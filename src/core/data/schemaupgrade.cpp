@@ -1,5 +1,6 @@
 #include "data/schemaupgrade.h"
 
+#include "data/mappingstore.h"
 #include "data/tdm.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -130,6 +131,9 @@ QStringList upgrade_schema(TDM &dm)
         execute(dm, u"alter table [site] add column [excel_end_detect] TINYINT(1) DEFAULT 1"_s);
         changes << u"site: excel_end_detect column added"_s;
     }
+
+    if (const int orphans = MappingStore(dm).removeOrphans(); orphans > 0)
+        changes << u"dskwor: "_s + QString::number(orphans) + u" rows of deleted workshops removed"_s;
 
     retitleSiteLookup(dm, changes);
     widenParameterValue(dm, changes);

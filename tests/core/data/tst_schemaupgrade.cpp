@@ -154,6 +154,20 @@ private slots:
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where site_code=2 and bime_field='DSW_INC'"_s), 0);
     }
 
+    void mappingOfDeletedWorkshopsRemoved()
+    {
+        // Deletes of earlier versions left a workshop's mapping behind; the next
+        // workshop given that number would inherit it.
+        TestFolder folder;
+        folder.connect();
+        TDM &dm = folder.dm();
+        exec(dm, u"insert into dskwor(site_code, line_no, bime_field) values (7, 1, 'DSW_ID'), (7, 2, 'DSW_YY')"_s);
+        const int kept = scalar(dm, u"select count(*) from dskwor"_s) - 2;
+        QCOMPARE(upgrade_schema(dm), QStringList{u"dskwor: 2 rows of deleted workshops removed"_s});
+        QCOMPARE(scalar(dm, u"select count(*) from dskwor"_s), kept);
+        QVERIFY(upgrade_schema(dm).isEmpty());
+    }
+
     void lowerCaseCharTypeIsLeftAlone()
     {
         TestFolder folder;
