@@ -11,6 +11,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+constexpr qsizetype kLineEstimate = 210; // the longest records are 200 characters and a line end
+}
+
 BankFileWriter::BankFileWriter(TDM &dm) : m_dm(dm) {}
 
 bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, const QString &chosenPath,
@@ -24,6 +28,7 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, co
         return false;
     }
     BankText text;
+    text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
     format.layout(in, text);
     if (!text.problems.isEmpty()) {
         ShowInformation(BankText::problemsMessage(text.problems));

@@ -169,16 +169,24 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
 {
     MappingStore mapping(m_dm);
     QString letters[FieldCount];
-    for (int f = 0; f < FieldCount; ++f)
+    int columns[FieldCount]; // parsed once; -1: read through the address, which reports bad letters
+    for (int f = 0; f < FieldCount; ++f) {
         letters[f] = mapping.columnOf(site.site_code, QString::fromUtf16(kMappingNames[f]));
+        int ignored = 0;
+        if (letters[f].isEmpty() || !parseA1(letters[f] + u'1', ignored, columns[f]))
+            columns[f] = -1;
+    }
     const int start = site.start_no.toInt(), end = site.end_no.toInt();
     if (end < start)
         return;
     const auto reader = readingsteps::open_payroll_sheet(site.excel_file, password, site.sheet_index.toInt());
     // A field without letters reads as empty text.
-    auto cell = [&reader, &letters](int f, int row) {
+    auto cell = [&reader, &letters, &columns](int f, int row) {
+        if (columns[f] >= 0)
+            return cellText(reader->cell(row, columns[f]));
         return letters[f].isEmpty() ? QString() : reader->cellTextAt(readingsteps::cell_address(letters[f], row));
     };
+    out.list.reserve(out.list.size() + (end - start + 1));
     for (int row = start; row <= end; ++row) {
         PaymentRow r{cell(EmpNo, row),
                      cell(FName, row),
@@ -201,7 +209,7 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
         } else if (r.acc_no.trimmed().isEmpty()) {
             problems << r.where() + u" : شماره حساب (BANK_ACC) خالي است"_s;
         } else {
-            out.append(r);
+            out.append(std::move(r));
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "bank/paymentlist.h"
 
 #include <QStringList>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -9,11 +10,11 @@ QString PaymentRow::where() const
     return u"کارگاه %1 ، رديف %2"_s.arg(site_code).arg(sheet_row);
 }
 
-void PaymentList::append(const PaymentRow &row)
+void PaymentList::append(PaymentRow row)
 {
-    list.append(row);
     amt_sum += row.amt;
     ++cnt;
+    list.append(std::move(row));
 }
 
 void PaymentList::clear()

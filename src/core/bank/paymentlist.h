@@ -31,7 +31,7 @@ public:
     int cnt = 0;
     QList<LeftOutRow> leftOut;
 
-    void append(const PaymentRow &row);
+    void append(PaymentRow row);
     void clear();
     // The note of the success message about the employees left unpaid; empty when none.
     QString leftOutNote() const;
