@@ -1,0 +1,41 @@
+// The table of the bank transfer text formats.
+
+#include "bank/bankformat.h"
+#include "bank/eghtesadenovinformat.h"
+#include "bank/mellatbonformat.h"
+#include "bank/mellatformat.h"
+#include "bank/mellatgorohiformat.h"
+#include "bank/refahformat.h"
+#include "bank/refahkartformat.h"
+#include "bank/saderatformat.h"
+#include "bank/sepahformat.h"
+#include "bank/sibaformat.h"
+#include "bank/tejaratformat.h"
+
+const QList<const BankFormat *> &bankFormats()
+{
+    static const SaderatFormat saderat;
+    static const SibaFormat siba;
+    static const RefahKartFormat refahKart;
+    static const RefahFormat refah;
+    static const SepahFormat sepah;
+    static const MellatFormat mellat;
+    static const MellatGorohiFormat mellatGorohi;
+    static const TejaratFormat tejarat;
+    static const MellatBonFormat mellatBon;
+    static const AtmMellatFormat atmMellat;
+    static const EghtesadeNovinFormat eghtesadeNovin;
+    static const QList<const BankFormat *> table{&saderat,   &siba,      &refahKart,     &refah,
+                                                 &sepah,     &mellat,    &mellatGorohi,  &tejarat,
+                                                 &mellatBon, &atmMellat, &eghtesadeNovin};
+    return table;
+}
+
+const BankFormat *bankFormat(const QString &bankType)
+{
+    for (const BankFormat *f : bankFormats()) {
+        if (f->bankType() == bankType)
+            return f;
+    }
+    return nullptr;
+}

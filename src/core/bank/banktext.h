@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct PaymentRow;
+
+// A value that does not fit its field in a bank file.
+struct BankFieldProblem {
+    QString where; // the employee, or the header or trailer line
+    QString field; // the field's Persian name and its own name
+    int width = 0;
+    QString value;
+    QString line() const;
+};
+
+// The text of a bank file as it is built, with the field notation every layout
+// shares. A fixed-width field never grows its line: a value wider than its
+// field is a problem that names it, and nothing is written while there is one.
+// Blanks around a value are padding, so a value too wide only because of them
+// is written without them.
+class BankText {
+public:
+    // The employee the following fields belong to; nullptr for a header or trailer.
+    void setEmployee(const PaymentRow *row, const QString &lineName = QString());
+
+    // Zn: padded on the left with zeros; Sn: padded on the right with spaces.
+    BankText &z(const QString &value, int width, const QString &field);
+    BankText &s(const QString &value, int width, const QString &field);
+    BankText &text(const QString &literal);
+    BankText &repeat(QChar ch, int count);
+    BankText &crlf();
+
+    QString result;
+    QList<BankFieldProblem> problems;
+
+    // Whole rials as digits only (amounts with a fraction never reach a file).
+    static QString amount(double rials);
+    // Characters 3 to 8 of yyyymmdd; the year's last two digits; the month.
+    static QString yymmdd(const QString &yyyymmdd) { return yyyymmdd.mid(2, 6); }
+    static QString yy(const QString &yyyymmdd) { return yyyymmdd.mid(2, 2); }
+    static QString mm(const QString &yyyymmdd) { return yyyymmdd.mid(4, 2); }
+    // The one message about every value that does not fit.
+    static QString problemsMessage(const QList<BankFieldProblem> &problems);
+
+private:
+    QString m_where;
+    QString fitted(const QString &value, int width, const QString &field);
+};
+
+// The Persian names of the fields the messages name.
+namespace bankfield {
+QString acc_no();
+QString kart_no();
+QString amount();
+QString amt_sum();
+QString count();
+QString seq();
+QString branch();
+QString code_daste();
+QString code_sazeman();
+QString series();
+} // namespace bankfield

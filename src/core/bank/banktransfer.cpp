@@ -1,0 +1,249 @@
+#include "bank/banktransfer.h"
+
+#include "bank/bankfilewriter.h"
+#include "bank/bankformat.h"
+#include "data/apperror.h"
+#include "data/bankstore.h"
+#include "data/mappingstore.h"
+#include "data/messages.h"
+#include "data/sitestore.h"
+#include "data/tdm.h"
+#include "insurance/readingsteps.h"
+#include "sheets/workbookreader.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// The nine fields of the payment list, by their mapping names.
+enum Field { BankAcc, NetAmt, EmpNo, FName, LName, DName, IdNo, NatCode, BankKart, FieldCount };
+const char16_t *const kMappingNames[FieldCount] = {u"BANK_ACC",  u"NET_AMT",  u"EMP_NO",     u"DSW_FNAME", u"DSW_LNAME",
+                                                   u"DSW_DNAME", u"DSW_IDNO", u"PER_NATCOD", u"BANK_KART"};
+
+constexpr int kShownProblems = 50;
+
+// The net amount as the workbook gives it; false when the text is no number.
+bool readAmount(const QString &cell, double &value)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    value = c.toDouble(cell.trimmed(), &ok);
+    return ok && std::isfinite(value);
+}
+
+QString problemsMessage(const QStringList &problems)
+{
+    QStringList lines{u"فايل بانک تهيه نشد ، اين رديف ها را در اکسل اصلاح کنيد :"_s};
+    lines += problems.mid(0, kShownProblems);
+    if (problems.size() > kShownProblems)
+        lines << u"و %1 مورد ديگر"_s.arg(problems.size() - kShownProblems);
+    return lines.join(u"\r\n"_s);
+}
+
+} // namespace
+
+BankTransfer::BankTransfer(TDM &dm) : m_dm(dm) {}
+
+QList<qint64> BankTransfer::siteCodes(const QString &sites)
+{
+    QList<qint64> codes;
+    for (const QString &part : latinDigits(sites).split(u',')) {
+        bool whole = false;
+        const qint64 code = part.trimmed().toLongLong(&whole);
+        if (whole && !codes.contains(code))
+            codes.append(code);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
+}
+
+BankSettings BankTransfer::load_settings(const QString &sites) const
+{
+    BankSettings s;
+    s.sites = sites;
+    // The workshop read first, the one with the lowest code.
+    std::optional<SiteRow> row;
+    for (const qint64 code : siteCodes(sites)) {
+        if ((row = SiteStore(m_dm).find(code)))
+            break;
+    }
+    if (!row)
+        return s;
+    s.excel_file = row->excel_file;
+    s.sheet_index = text(row->sheet_index);
+    s.start_no = text(row->start_no);
+    s.end_no = text(row->end_no);
+    s.bank_id = text(row->bank_id);
+    s.series = seriesOf(s.bank_id);
+    return s;
+}
+
+void BankTransfer::save_settings(const BankSettings &s) const
+{
+    const QString code = latinDigits(s.sites).trimmed();
+    SiteStore store(m_dm);
+    if (!store.exists(code) || s.bank_id.isEmpty())
+        return;
+    store.set(code.toLongLong(), {{u"bank_id"_s, s.bank_id.toLongLong()}});
+}
+
+bool BankTransfer::seriesShown(const QString &bankId) const
+{
+    const std::optional<BankRow> bank = BankStore(m_dm).find(bankId.toLongLong());
+    return bank && bankFormat(bank->bank_type) && bankFormat(bank->bank_type)->storesSeries();
+}
+
+QString BankTransfer::seriesOf(const QString &bankId) const
+{
+    if (!seriesShown(bankId))
+        return {};
+    const QString stored = text(BankStore(m_dm).find(bankId.toLongLong())->bank_file_seri).trimmed();
+    return stored.isEmpty() ? u"1"_s : stored;
+}
+
+BankBox BankTransfer::checkMapping() const
+{
+    MappingStore mapping(m_dm);
+    for (const qint64 code : SiteStore(m_dm).codes()) {
+        QList<MappingRow> rows;
+        for (const MappingField &f : mapping.forSite(code, MappingStore::Use::PayList))
+            rows.append({f.bime_field, f.excel_col, f.line_no, f.enabled, f.dos_convert, f.descr});
+        if (!readingsteps::column_letter_check(rows, QString::number(code)))
+            return BankBox::Site;
+    }
+    return BankBox::None;
+}
+
+BankBox BankTransfer::check(const BankSettings &s) const
+{
+    if (checkMapping() != BankBox::None)
+        return BankBox::Site;
+    struct Check {
+        bool failed;
+        QString message;
+        BankBox box;
+    };
+    const Check checks[] = {
+        {s.bank_id.isEmpty(), u"بانك را انتخاب نماييد"_s, BankBox::Bank},
+        {s.excel_file.isEmpty(), readingsteps::msg_no_workbook(), BankBox::ExcelFile},
+        {!QFileInfo::exists(s.excel_file), readingsteps::msg_workbook_missing(), BankBox::ExcelFile},
+        {s.start_no.isEmpty(), readingsteps::msg_no_start_row(), BankBox::StartNo},
+        {s.end_no.isEmpty(), readingsteps::msg_no_end_row(), BankBox::EndNo},
+        {s.sheet_index.isEmpty(), readingsteps::msg_no_sheet(), BankBox::Sheet},
+    };
+    for (const Check &c : checks) {
+        if (c.failed) {
+            ShowInformation(c.message);
+            return c.box;
+        }
+    }
+    return BankBox::None;
+}
+
+PaymentList BankTransfer::fill_bank_list(const BankSettings &s) const
+{
+    PaymentList out;
+    QStringList problems;
+    SiteStore sites(m_dm);
+    for (const qint64 code : siteCodes(s.sites)) {
+        if (const std::optional<SiteRow> site = sites.find(code))
+            readSite(*site, s.password, out, problems);
+    }
+    if (!problems.isEmpty())
+        throw AppError(problemsMessage(problems));
+    return out;
+}
+
+void BankTransfer::readSite(const SiteRow &site, const QString &password, PaymentList &out, QStringList &problems) const
+{
+    MappingStore mapping(m_dm);
+    QString letters[FieldCount];
+    int columns[FieldCount]; // parsed once; -1: read through the address, which reports bad letters
+    for (int f = 0; f < FieldCount; ++f) {
+        letters[f] = mapping.columnOf(site.site_code, QString::fromUtf16(kMappingNames[f]));
+        int ignored = 0;
+        if (letters[f].isEmpty() || !parseA1(letters[f] + u'1', ignored, columns[f]))
+            columns[f] = -1;
+    }
+    const int start = site.start_no.toInt(), end = site.end_no.toInt();
+    if (end < start)
+        return;
+    const auto reader = readingsteps::open_payroll_sheet(site.excel_file, password, site.sheet_index.toInt());
+    // A field without letters reads as empty text.
+    auto cell = [&reader, &letters, &columns](int f, int row) {
+        if (columns[f] >= 0)
+            return cellText(reader->cell(row, columns[f]));
+        return letters[f].isEmpty() ? QString() : reader->cellTextAt(readingsteps::cell_address(letters[f], row));
+    };
+    out.list.reserve(out.list.size() + (end - start + 1));
+    for (int row = start; row <= end; ++row) {
+        PaymentRow r{cell(EmpNo, row),
+                     cell(FName, row),
+                     cell(LName, row),
+                     cell(DName, row),
+                     cell(IdNo, row),
+                     cell(NatCode, row),
+                     0,
+                     cell(BankAcc, row),
+                     cell(BankKart, row),
+                     site.site_code,
+                     row};
+        const QString net = cell(NetAmt, row);
+        if (!readAmount(net, r.amt)) {
+            problems << r.where() + u" : خالص پرداختي (NET_AMT) عدد نيست : "_s + quotedValue(net);
+        } else if (r.amt <= 0) {
+            out.leftOut.append({site.site_code, row});
+        } else if (r.amt != std::floor(r.amt)) {
+            problems << r.where() + u" : خالص پرداختي (NET_AMT) کسر ريال دارد ، در اکسل گرد کنيد : "_s + net;
+        } else if (r.acc_no.trimmed().isEmpty()) {
+            problems << r.where() + u" : شماره حساب (BANK_ACC) خالي است"_s;
+        } else {
+            out.append(std::move(r));
+        }
+    }
+}
+
+bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
+{
+    list = fill_bank_list(s);
+    const std::optional<BankRow> bank = BankStore(m_dm).find(s.bank_id.toLongLong());
+    const BankFormat *format = bank ? bankFormat(bank->bank_type) : nullptr;
+    if (!format)
+        return false;
+    if (list.cnt == 0) {
+        ShowInformation(u"هيچ کارمندي خالص پرداختي بيش از صفر ندارد ، فايل بانک تهيه نشد"_s);
+        return false;
+    }
+    const QString date = s.date.isEmpty() ? TStoM::curdate() : s.date;
+    const BankFileInput in{list, *bank, latinDigits(s.series), date};
+    BankFileWriter writer(m_dm);
+    bool seriesFailed = false;
+    const bool written = writer.write(*format, in, s.out, &seriesFailed);
+    if (focus && seriesFailed)
+        *focus = BankBox::Series;
+    if (written)
+        lastFile = writer.writtenPath;
+    return written;
+}
+
+bool BankTransfer::generate(const BankSettings &s, BankBox *focus)
+{
+    save_settings(s);
+    const BankBox box = check(s);
+    if (focus)
+        *focus = box;
+    if (box != BankBox::None)
+        return false;
+    return make_bank_file(s, focus);
+}

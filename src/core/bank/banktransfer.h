@@ -1,0 +1,65 @@
+#pragma once
+
+#include "bank/paymentlist.h"
+
+#include <QString>
+
+class TDM;
+class WorkbookReader;
+struct SiteRow;
+
+// What the bank transfer form's boxes hold, as text.
+struct BankSettings {
+    QString sites;                                     // one workshop code or several separated by ","
+    QString excel_file, sheet_index, start_no, end_no; // of the first workshop, display only
+    QString bank_id;                                   // empty: no bank chosen
+    QString series;                                    // the series box, for the formats that number their files
+    QString password;                                  // never stored
+    QString date;                                      // deposit date, Jalali yyyymmdd; empty: today
+    QString out; // the file chosen beforehand (command line); empty: the save dialog asks
+};
+
+// The box a failed check puts the focus in.
+enum class BankBox { None, Site, Bank, ExcelFile, StartNo, EndNo, Sheet, Series };
+
+// The bank transfer of one or several workshops: the saved settings, the
+// checks, the payment list read from their workbooks and the bank's file.
+class BankTransfer {
+public:
+    explicit BankTransfer(TDM &dm);
+
+    // The stored settings of the list's workshop with the lowest code, the one
+    // read first (empty boxes when none).
+    BankSettings load_settings(const QString &sites) const;
+    // Remembers the chosen bank with the workshop, when the list is one existing workshop.
+    void save_settings(const BankSettings &settings) const;
+    // The series box after a bank change: whether it shows, and its value.
+    bool seriesShown(const QString &bankId) const;
+    QString seriesOf(const QString &bankId) const;
+
+    // The mapping check over every workshop, then the checks of the boxes; shows
+    // the first failing check's message and returns its box.
+    BankBox check(const BankSettings &settings) const;
+    // The payment list of the workshops, in ascending code order. Every row
+    // whose amount or account cannot go into a bank file as it stands is named
+    // in one AppError; nothing is rounded.
+    PaymentList fill_bank_list(const BankSettings &settings) const;
+    // fill_bank_list, then the writer of the chosen bank's format. True only
+    // when the file is in place.
+    bool make_bank_file(const BankSettings &settings, BankBox *focus = nullptr);
+    // save_settings, check, make_bank_file: the make-bank-file button.
+    bool generate(const BankSettings &settings, BankBox *focus = nullptr);
+
+    PaymentList list; // of the last run
+    QString lastFile;
+
+    // The workshop codes of a box text, ascending, each once; a part that is
+    // no whole number is left out.
+    static QList<qint64> siteCodes(const QString &sites);
+
+private:
+    TDM &m_dm;
+
+    BankBox checkMapping() const;
+    void readSite(const SiteRow &site, const QString &password, PaymentList &out, QStringList &problems) const;
+};

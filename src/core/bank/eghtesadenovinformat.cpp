@@ -1,0 +1,31 @@
+#include "bank/eghtesadenovinformat.h"
+
+#include "bank/banktext.h"
+#include "bank/paymentlist.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString EghtesadeNovinFormat::bankType() const
+{
+    return u"eghtesade_novin"_s;
+}
+
+QStringList EghtesadeNovinFormat::bankFields() const
+{
+    return {u"ac_no"_s};
+}
+
+BankCheck EghtesadeNovinFormat::check(const BankFileInput &in) const
+{
+    if (in.bank.ac_no.trimmed().isEmpty())
+        return {u"براي اين نوع فايل در بخش  معرفي بانک بايد حساب شرکت وارد شود"_s};
+    return {};
+}
+
+void EghtesadeNovinFormat::layout(const BankFileInput &in, BankText &out) const
+{
+    out.text(u"N "_s + QString::number(in.list.cnt) + u' ' + in.bank.ac_no + u' ' + BankText::amount(in.list.amt_sum))
+        .crlf();
+    for (const PaymentRow &r : in.list.list)
+        out.text(r.acc_no + u' ' + BankText::amount(r.amt)).crlf();
+}

@@ -1,0 +1,28 @@
+#include "bank/mellatbonformat.h"
+
+#include "bank/banktext.h"
+#include "bank/paymentlist.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString MellatBonFormat::bankType() const
+{
+    return u"mellat_bon"_s;
+}
+
+void MellatBonFormat::layout(const BankFileInput &in, BankText &out) const
+{
+    out.text(u"O "_s + in.yyyymmdd + u' ' + BankText::amount(in.list.amt_sum) + u' ' + QString::number(in.list.cnt) +
+             u" 0 248 0"_s)
+        .crlf();
+    int seq = 0;
+    for (const PaymentRow &r : in.list.list) {
+        out.text(QString::number(++seq) + u' ' + account(r.acc_no) + u' ' + BankText::amount(r.amt) + u" 0"_s);
+        out.crlf();
+    }
+}
+
+QString AtmMellatFormat::bankType() const
+{
+    return u"ATM_mellat"_s;
+}

@@ -1,0 +1,22 @@
+#include "bank/mellatformat.h"
+
+#include "bank/banktext.h"
+#include "bank/paymentlist.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString MellatFormat::bankType() const
+{
+    return u"mellat"_s;
+}
+
+void MellatFormat::layout(const BankFileInput &in, BankText &out) const
+{
+    out.setEmployee(nullptr, u"سطر اول فايل"_s);
+    out.z(QString::number(in.list.cnt), 10, bankfield::count());
+    out.z(BankText::amount(in.list.amt_sum), 15, bankfield::amt_sum()).crlf();
+    for (const PaymentRow &r : in.list.list) {
+        out.setEmployee(&r);
+        out.z(r.acc_no, 10, bankfield::acc_no()).z(BankText::amount(r.amt), 15, bankfield::amount()).crlf();
+    }
+}

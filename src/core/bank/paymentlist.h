@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// One employee of the payment list: what the bank files and the bank list take
+// from a payroll row, and where it came from (for the messages about it).
+struct PaymentRow {
+    QString emp_no, f_name, l_name, father, id_no, melli_code;
+    double amt = 0; // net amount in whole rials, always > 0
+    QString acc_no, kart_no;
+    qint64 site_code = 0;
+    int sheet_row = 0;
+
+    // "کارگاه 1 ، رديف 12": the workshop and the sheet row of the employee.
+    QString where() const;
+};
+
+// A workbook row left out of the payment list for a net amount of zero or less.
+struct LeftOutRow {
+    qint64 site_code = 0;
+    int sheet_row = 0;
+};
+
+// The payment list `list` with its totals `list_sum` (amt_sum and cnt), workshop
+// after workshop and, within a workshop, in sheet row order.
+class PaymentList {
+public:
+    QList<PaymentRow> list;
+    double amt_sum = 0;
+    int cnt = 0;
+    QList<LeftOutRow> leftOut;
+
+    void append(PaymentRow row);
+    void clear();
+    // The note of the success message about the employees left unpaid; empty when none.
+    QString leftOutNote() const;
+};

@@ -1,0 +1,19 @@
+#include "bank/refahformat.h"
+
+#include "bank/banktext.h"
+#include "bank/paymentlist.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+QString RefahFormat::bankType() const
+{
+    return u"refah"_s;
+}
+
+void RefahFormat::layout(const BankFileInput &in, BankText &out) const
+{
+    for (const PaymentRow &r : in.list.list) {
+        out.setEmployee(&r);
+        out.z(r.acc_no, 7, bankfield::acc_no()).z(BankText::amount(r.amt), 12, bankfield::amount()).crlf();
+    }
+}

@@ -1,0 +1,150 @@
+// payroll-cli bank-file and bank-types through the real binary, over the
+// workbook of tests/data/bank made by openpyxl.
+
+#include "bankfixture.h"
+#include "scripteddialogs.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PAYROLL_PROGRAM_DIR) + u"/payroll-cli"_s, args);
+    p.closeWriteChannel();
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A program folder with workshops 3 and 4, closed for the child processes.
+struct CliFolder {
+    TestFolder folder;
+    CliFolder(const QString &extraSql = QString())
+    {
+        folder.connect();
+        addBankWorkshops(folder.dm());
+        if (!extraSql.isEmpty()) {
+            QSqlQuery q(folder.dm().UniConnection1());
+            TDM::run(q, extraSql);
+        }
+        folder.dm().disconnectDatabase();
+    }
+    QStringList bankFile(const QStringList &more) const
+    {
+        return QStringList{u"--program-folder"_s, folder.path(), u"bank-file"_s} + more;
+    }
+};
+
+} // namespace
+
+class TestBankCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void bankTypes();
+    void fileOfTwoWorkshops();
+    void overwriteNeedsYes();
+    void refusedRunsWriteNothing();
+};
+
+void TestBankCli::bankTypes()
+{
+    const Run r = cli({u"bank-types"_s});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.at(0), u"bank_type\tbank_fields\tseries"_s);
+    QVERIFY(lines.contains(u"saderat\tbranch,code_daste,bank_file_seri\tyes"_s));
+    QVERIFY(lines.contains(u"eghtesade_novin\tac_no\tno"_s));
+}
+
+void TestBankCli::fileOfTwoWorkshops()
+{
+    CliFolder f;
+    QTemporaryDir dest;
+    const QString out = dest.filePath(u"tejarat.txt"_s);
+    const Run r =
+        cli(f.bankFile({u"--site"_s, u"4,3"_s, u"--bank"_s, u"11"_s, u"--out"_s, out, u"--date"_s, u"۱۴۰۳/۱۱/۲۹"_s}));
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, out + u"\t4\t8500000\n"_s);
+    QVERIFY(r.err.contains(u"با موفقيت خاتمه يافت"_s));
+    QVERIFY(r.err.contains(u"کارگاه 3 رديف 3"_s));
+    QCOMPARE(bytesOf(out), QByteArray("00000000000000008500000031129\r\n"
+                                      "00012345670000002500000031129\r\n"
+                                      "00000 777 0000003000000031129\r\n"
+                                      "00000040010000001000000031129\r\n"
+                                      "00000040020000002000000031129\r\n"));
+}
+
+void TestBankCli::overwriteNeedsYes()
+{
+    CliFolder f;
+    QTemporaryDir dest;
+    const QString out = dest.filePath(u"mellat.txt"_s);
+    {
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    const QStringList args{u"--site"_s, u"3"_s, u"--bank"_s, u"8"_s, u"--out"_s, out};
+    QCOMPARE(cli(f.bankFile(args)).status, 1);
+    QCOMPARE(bytesOf(out), QByteArray("old"));
+    QCOMPARE(cli(QStringList{u"--yes"_s} + f.bankFile(args)).status, 0);
+    QVERIFY(bytesOf(out).startsWith("0000000002000000005500000\r\n"));
+}
+
+// A fraction of a rial, a series too wide for its field, an unknown workshop:
+// exit 1, the reason on standard error, no file.
+void TestBankCli::refusedRunsWriteNothing()
+{
+    CliFolder f(u"update bank set branch = '1234' where bank_id = 3"_s);
+    QTemporaryDir dest;
+    const QString out = dest.filePath(u"bank.txt"_s);
+
+    CliFolder rows(u"update site set start_no = 10, end_no = 13 where site_code = 3"_s);
+    Run r = cli(rows.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"8"_s, u"--out"_s, out}));
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(u"کارگاه 3 ، رديف 10"_s), qPrintable(r.err));
+    QVERIFY(r.err.contains(u"کارگاه 3 ، رديف 11"_s));
+
+    r = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"3"_s, u"--series"_s, u"100"_s, u"--out"_s, out}));
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(u"سري فايل بيش از 2 حرف است"_s), qPrintable(r.err));
+
+    CliFolder unpaid(u"update site set start_no = 3, end_no = 4 where site_code = 3"_s); // zero and negative
+    r = cli(unpaid.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"4"_s, u"--out"_s, out}));
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(u"هيچ کارمندي خالص پرداختي بيش از صفر ندارد"_s));
+
+    r = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"2"_s, u"--out"_s, out})); // melli: no text format
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(u"در اين نسخه تهيه نمي شود"_s));
+
+    r = cli(f.bankFile({u"--site"_s, u"3,9"_s, u"--bank"_s, u"8"_s, u"--out"_s, out}));
+    QCOMPARE(r.status, 1);
+    QVERIFY(r.err.contains(u"کد کارگاه وجود ندارد"_s));
+    QVERIFY(!QFile::exists(out));
+}
+
+QTEST_GUILESS_MAIN(TestBankCli)
+#include "tst_bankcli.moc"

@@ -1,0 +1,177 @@
+// The payment list of several workshops read from a workbook made by openpyxl,
+// the checks before it, and the bank file made from it.
+
+#include "bank/banktransfer.h"
+#include "bankfixture.h"
+#include "data/apperror.h"
+#include "data/bankstore.h"
+#include "data/sitestore.h"
+#include "scripteddialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct Fixture {
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    Fixture()
+    {
+        folder.connect();
+        addBankWorkshops(folder.dm());
+    }
+    BankSettings settings(const QString &sites, const QString &bankId, const QString &out)
+    {
+        BankSettings s = BankTransfer(folder.dm()).load_settings(sites);
+        s.bank_id = bankId;
+        s.date = u"14031129"_s;
+        s.out = out;
+        return s;
+    }
+};
+
+} // namespace
+
+class TestBankTransfer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void twoWorkshops();
+    void rowsThatCannotBePaid();
+    void mappingCheckOverEveryWorkshop();
+    void settingsOfOneWorkshop();
+    void fileOfTwoWorkshops();
+    void emptyListIsNoSuccess();
+};
+
+void TestBankTransfer::twoWorkshops()
+{
+    Fixture f;
+    const PaymentList list = BankTransfer(f.folder.dm()).fill_bank_list(f.settings(u"۴, 3"_s, {}, {}));
+    QCOMPARE(list.cnt, 4);
+    QCOMPARE(list.amt_sum, 8500000.0);
+    QStringList rows;
+    for (const PaymentRow &r : list.list)
+        rows << u"%1/%2 %3 %4 %5 %6"_s.arg(r.site_code)
+                    .arg(r.sheet_row)
+                    .arg(r.emp_no, r.acc_no, QString::number(r.amt, 'f', 0), r.f_name);
+    QCOMPARE(rows, (QStringList{u"3/2 101 1234567 2500000 محمد"_s, u"3/5 104  777  3000000 علي"_s,
+                                u"4/4 301 4001 1000000 "_s, u"4/5 302 4002 2000000 "_s}));
+    QCOMPARE(list.list.first().kart_no, u"6037991234567890"_s);
+    QCOMPARE(list.list.first().melli_code, u"0012345678"_s);
+    QCOMPARE(list.leftOut.size(), 2); // the zero and the negative amount
+    QVERIFY(list.leftOutNote().contains(u"کارگاه 3 رديف 3"_s));
+    QVERIFY(list.leftOutNote().contains(u"کارگاه 3 رديف 4"_s));
+}
+
+// A fraction of a rial, an empty account and a text that is no number: every
+// one named in one message, nothing rounded.
+void TestBankTransfer::rowsThatCannotBePaid()
+{
+    Fixture f;
+    setSiteRows(f.folder.dm(), 3, 10, 13);
+    try {
+        BankTransfer(f.folder.dm()).fill_bank_list(f.settings(u"3"_s, {}, {}));
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        const QStringList lines = e.message().split(u"\r\n"_s);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY(lines.at(1).startsWith(u"کارگاه 3 ، رديف 10"_s));
+        QVERIFY(lines.at(1).contains(u"1500.5"_s));
+        QVERIFY(lines.at(2).startsWith(u"کارگاه 3 ، رديف 11"_s));
+        QVERIFY(lines.at(2).contains(u"BANK_ACC"_s));
+        QVERIFY(lines.at(3).startsWith(u"کارگاه 3 ، رديف 12"_s));
+        QVERIFY(lines.at(3).contains(u"12a"_s));
+    }
+    // An end row before the start row reads nothing.
+    setSiteRows(f.folder.dm(), 3, 5, 4);
+    const PaymentList none = BankTransfer(f.folder.dm()).fill_bank_list(f.settings(u"3"_s, {}, {}));
+    QCOMPARE(none.cnt, 0);
+    QCOMPARE(none.amt_sum, 0.0);
+}
+
+void TestBankTransfer::mappingCheckOverEveryWorkshop()
+{
+    Fixture f;
+    QTemporaryDir dest;
+    const QString out = dest.filePath(u"bank.txt"_s);
+    QSqlQuery q(f.folder.dm().UniConnection1());
+    TDM::run(q, u"update dskwor set excel_col = 'k' where site_code = 1 and bime_field = 'DSW_FNAME'"_s);
+    BankTransfer transfer(f.folder.dm());
+    BankBox focus = BankBox::None;
+    QVERIFY(!transfer.generate(f.settings(u"3"_s, u"11"_s, out), &focus));
+    QCOMPARE(focus, BankBox::Site);
+    QVERIFY(f.dialogs.lastText().startsWith(u"نام ستون وارد شده صحيح نمي باشد بايد حرف انگليسي باشد\r\nرديف : "_s));
+    QVERIFY(f.dialogs.lastText().endsWith(u"\r\nکد سايت : 1"_s));
+    // A disabled row is not checked.
+    TDM::run(q, u"update dskwor set enabled = 0 where site_code = 1 and bime_field = 'DSW_FNAME'"_s);
+    f.dialogs.clear();
+    QVERIFY(transfer.generate(f.settings(u"3"_s, u"11"_s, out), &focus));
+
+    f.dialogs.clear();
+    QVERIFY(!transfer.generate(f.settings(u"3"_s, QString(), out), &focus));
+    QCOMPARE(focus, BankBox::Bank);
+    QCOMPARE(f.dialogs.lastText(), u"بانك را انتخاب نماييد"_s);
+}
+
+void TestBankTransfer::settingsOfOneWorkshop()
+{
+    Fixture f;
+    BankTransfer transfer(f.folder.dm());
+    BankSettings s = transfer.load_settings(u"4,3"_s);
+    QCOMPARE(s.start_no, u"2"_s); // workshop 3, read first
+    s.bank_id = u"11"_s;
+    transfer.save_settings(s); // several workshops: nothing stored
+    QVERIFY(SiteStore(f.folder.dm()).find(3)->bank_id.isNull());
+    s.sites = u"3"_s;
+    transfer.save_settings(s);
+    QCOMPARE(SiteStore(f.folder.dm()).find(3)->bank_id.toInt(), 11);
+    QVERIFY(SiteStore(f.folder.dm()).find(4)->bank_id.isNull());
+    QCOMPARE(transfer.load_settings(u"3"_s).bank_id, u"11"_s);
+
+    // The series box shows for the numbered formats, 1 when the bank has none.
+    QVERIFY(!transfer.seriesShown(u"11"_s));
+    QVERIFY(transfer.seriesShown(u"1"_s));
+    QCOMPARE(transfer.seriesOf(u"1"_s), u"1"_s);
+}
+
+void TestBankTransfer::fileOfTwoWorkshops()
+{
+    Fixture f;
+    QTemporaryDir dest;
+    const QString out = dest.filePath(u"tejarat.txt"_s);
+    BankTransfer transfer(f.folder.dm());
+    QVERIFY(transfer.generate(f.settings(u"3,4"_s, u"11"_s, out)));
+    QCOMPARE(bytesOf(out), QByteArray("00000000000000008500000031129\r\n"
+                                      "00012345670000002500000031129\r\n"
+                                      "00000 777 0000003000000031129\r\n"
+                                      "00000040010000001000000031129\r\n"
+                                      "00000040020000002000000031129\r\n"));
+    QVERIFY(f.dialogs.lastText().startsWith(u"با موفقيت خاتمه يافت\r\n2 کارمند"_s));
+    QCOMPARE(transfer.lastFile, out);
+}
+
+void TestBankTransfer::emptyListIsNoSuccess()
+{
+    Fixture f;
+    QTemporaryDir dest;
+    setSiteRows(f.folder.dm(), 3, 3, 4);                   // a zero and a negative amount
+    for (const QString &bank : {u"4"_s, u"6"_s, u"8"_s}) { // refah, sepah, mellat
+        const QString out = dest.filePath(u"bank.txt"_s);
+        f.dialogs.clear();
+        QVERIFY(!BankTransfer(f.folder.dm()).generate(f.settings(u"3"_s, bank, out)));
+        QVERIFY(f.dialogs.lastText().contains(u"فايل بانک تهيه نشد"_s));
+        QVERIFY(!QFile::exists(out));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestBankTransfer)
+#include "tst_banktransfer.moc"
