@@ -2,6 +2,7 @@
 // command, and the insurance pair kept whole against a full disk, a second
 // run into the same folder and a run that is killed.
 
+#include "clirun.h"
 #include "dbase/dbftable.h"
 #include "insurancefixture.h"
 #include "scripteddialogs.h"
@@ -21,42 +22,23 @@
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
 const QString kSuccess = u"با موفقيت انجام شد"_s;
 
-QString cliPath()
-{
-    return QStringLiteral(PAYROLL_PROGRAM_DIR) + u"/payroll-cli"_s;
-}
-
 Run finish(QProcess &p)
 {
-    Run r;
-    if (!p.waitForFinished(300000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return finishCli(p);
 }
 
 void start(QProcess &p, const QStringList &args, const QString &workingDir = QString())
 {
-    if (!workingDir.isEmpty())
-        p.setWorkingDirectory(workingDir);
-    p.start(cliPath(), args);
-    p.closeWriteChannel();
+    startCli(p, args, workingDir);
 }
 
 Run cli(const QStringList &args, const QString &workingDir = QString())
 {
-    QProcess p;
-    start(p, args, workingDir);
-    return finish(p);
+    return runCli(args, workingDir);
 }
 
 QByteArray bytesOf(const QString &path)

@@ -6,24 +6,19 @@
 #include <QProcess>
 #include <QTest>
 
+#include "clirun.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-struct Run {
-    int status = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
+// The streams without their final line ends, as a user reads them.
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(PAYROLL_PROGRAM_DIR) + u"/payroll-cli"_s, args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    Run r = runCli(args);
+    r.out = r.out.trimmed();
+    r.err = r.err.trimmed();
     return r;
 }
 } // namespace

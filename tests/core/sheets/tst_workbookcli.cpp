@@ -9,35 +9,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "clirun.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString fixture = QStringLiteral(PAYROLL_TEST_DATA "/sheets/cli/control_chars.xlsx");
 
-struct Run {
-    bool finished = false;
-    int status = -1;
-    QString out, err;
-};
+using Run = CliRun;
 
 Run cli(const QStringList &args)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(PAYROLL_PROGRAM_DIR) + u"/payroll-cli"_s, args);
-    p.closeWriteChannel();
-    Run r;
-    r.finished = p.waitForFinished(30000);
-    if (!r.finished) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCli(args);
 }
 
 // A named pipe in the folder; empty when the system cannot make one.
