@@ -24,6 +24,11 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+bool standardErrorIsTerminal()
+{
+    return isatty(fileno(stderr));
+}
+
 bool isInteractive()
 {
     return isatty(fileno(stdin)) && isatty(fileno(stderr));

@@ -5,6 +5,8 @@
 
 // True when standard input and standard error are a terminal.
 bool isInteractive();
+// Whether standard error is a terminal (progress is shown there only then).
+bool standardErrorIsTerminal();
 
 // One line from the terminal; without echo when `echo` is false (a password).
 std::string readTerminalLine(bool echo);

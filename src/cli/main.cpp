@@ -6,6 +6,7 @@
 #include "data/apperror.h"
 #include "data/startup.h"
 #include "data/tdm.h"
+#include "terminalprogress.h"
 
 #include <QCoreApplication>
 #include <new>
@@ -34,6 +35,11 @@ int runCommand(const CliCommand &command, CliContext &context, TDM &dm)
         if (!open_database(dm))
             return 1;
         prepare_database(dm);
+    }
+    if (command.long_running) {
+        TerminalProgress terminal;
+        ProgressScope scope(&terminal);
+        return command.run(context);
     }
     return command.run(context);
 }
@@ -78,6 +84,9 @@ int main(int argc, char *argv[])
 
     try {
         return run(args, dialogs, *dm);
+    } catch (const Cancelled &e) {
+        printErr(e.message());
+        return 130; // as a program stopped by Ctrl+C
     } catch (const AppError &e) {
         printErr(e.message());
         return 1;
