@@ -2,11 +2,13 @@
 // platform, over a temporary copy of the program folder; with a second file
 // name, also the insurance diskette form open in its tab, after a run of the
 // sample workshop; with four more, the workshop and the bank editors, each on
-// its list and its detail page.
-//     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>]]
+// its list and its detail page; with one more, the bank transfer form.
+//     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
+//                        [<bankrep.png>]]]
 
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
+#include "frmbankrep.h"
 #include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
@@ -15,6 +17,7 @@
 #include "testfolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -86,6 +89,14 @@ int main(int argc, char *argv[])
         return 1;
     if (argc < 7)
         return 0;
-    return shootEditor<TfrmSite>(window, 0, argv[3], argv[4]) && shootEditor<TfrmBank>(window, 6, argv[5], argv[6]) ? 0
-                                                                                                                    : 1;
+    if (!shootEditor<TfrmSite>(window, 0, argv[3], argv[4]) || !shootEditor<TfrmBank>(window, 6, argv[5], argv[6]))
+        return 1;
+    if (argc < 8)
+        return 0;
+    window.openNavigationItem(3); // "تهيه فايل بانک": the sample workshop, chosen by itself
+    QTest::qWait(200);
+    if (auto *bank = window.findChild<TfrmBankRep *>())
+        bank->cxLookupComboBox1->setCurrentIndex(0); // saderat, which numbers its files
+    QTest::qWait(200);
+    return window.grab().save(QString::fromLocal8Bit(argv[7])) ? 0 : 1;
 }
