@@ -16,6 +16,7 @@ struct CliCommand {
     QString usage;                        // one line, shown by "payroll-cli help"
     bool needsDatabase = false;           // open payroll.db of the program folder first
     std::function<int(CliContext &)> run; // the exit status
+    bool paints = false;                  // draws a report: needs fonts and a graphics platform
 };
 
 void registerCliCommand(const CliCommand &command);
