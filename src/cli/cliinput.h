@@ -20,3 +20,11 @@ QString workbookPassword(const QString &passwordFile);
 // Opens nothing itself: when `password` is empty, the workbook asks for one and
 // the terminal is interactive, prompts without echo. Returns the password to use.
 QString promptPasswordIfNeeded(const QString &workbook, const QString &password);
+
+// The value of a whole-number option (Persian digits too). Throws AppError
+// naming the option for anything else.
+QString wholeNumberOption(const QString &text, const QString &option);
+
+// Every code of a workshop list ("1,2") must name a workshop: a mistyped code
+// would drop its employees silently. Throws AppError naming the code.
+void checkSiteCodes(const QString &sites);

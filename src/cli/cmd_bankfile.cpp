@@ -15,25 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString wholeNumber(const QString &text, const QString &option)
-{
-    const QString t = latinDigits(text).trimmed();
-    bool whole = false;
-    if (t.toLongLong(&whole) < 0 || !whole)
-        throw AppError(u"مقدار "_s + option + u" بايد عدد باشد : "_s + quotedValue(text));
-    return t;
-}
-
-// Every code must name a workshop: a mistyped code would drop its employees unpaid.
-void checkSites(const QString &sites)
-{
-    SiteStore store(DM());
-    for (const QString &part : latinDigits(sites).split(u',')) {
-        if (!store.exists(part.trimmed()))
-            throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s + u" (--site "_s + quotedValue(part) + u')');
-    }
-}
-
 // The dBase and workbook formats are not made here: the run would end without a word.
 void checkFormat(const QString &bankId)
 {
@@ -48,15 +29,15 @@ int bankFile(CliContext &context)
     const QString sites = takeOption(args, u"--site"_s);
     if (sites.trimmed().isEmpty())
         throw AppError(u"کارگاه بايد انتخاب شود"_s + u" (--site)"_s);
-    checkSites(sites);
+    checkSiteCodes(sites);
     BankTransfer transfer(DM());
     BankSettings s = transfer.load_settings(sites);
     if (args.contains(u"--bank"_s)) {
-        s.bank_id = wholeNumber(takeOption(args, u"--bank"_s), u"--bank"_s);
+        s.bank_id = wholeNumberOption(takeOption(args, u"--bank"_s), u"--bank"_s);
         s.series = transfer.seriesOf(s.bank_id);
     }
     if (args.contains(u"--series"_s))
-        s.series = wholeNumber(takeOption(args, u"--series"_s), u"--series"_s);
+        s.series = wholeNumberOption(takeOption(args, u"--series"_s), u"--series"_s);
     if (args.contains(u"--date"_s))
         s.date = takeOption(args, u"--date"_s);
     if (!s.date.isEmpty())
