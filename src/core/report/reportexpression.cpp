@@ -9,6 +9,7 @@
 #include "report/persianwords.h"
 #include "report/reportdataset.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -427,6 +428,11 @@ ReportExpression ReportExpressionCompiler::compilePlaceholder(const QString &tex
         out.m_nodes.push_back(n);
         return out;
     }
+    // A name of several words that no dataset has is a missing field, not a
+    // sum of words: say so with the whole name.
+    static const QRegularExpression words(u"^[\\p{L}\\p{M}_]+(\\s+[\\p{L}\\p{M}_]+)+$"_s);
+    if (words.match(trimmed).hasMatch())
+        throw AppError(u"فيلد "_s + quotedValue(trimmed) + u" در داده هاي گزارش نيست"_s);
     return compile(text);
 }
 
