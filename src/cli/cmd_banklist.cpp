@@ -16,10 +16,7 @@ namespace {
 int bankList(CliContext &context)
 {
     QStringList &args = context.args;
-    const QString sites = takeOption(args, u"--site"_s);
-    if (sites.trimmed().isEmpty())
-        throw AppError(u"کارگاه بايد انتخاب شود"_s + u" (--site)"_s);
-    checkSiteCodes(sites);
+    const QString sites = takeSiteCodes(args);
     BankTransfer transfer(DM());
     BankSettings s = transfer.load_settings(sites);
     if (args.contains(u"--bank"_s))
@@ -43,7 +40,8 @@ int bankList(CliContext &context)
     return 0;
 }
 
-const CliCommandRegistration bankListCommand(
-    {u"bank-list"_s, u"bank-list --site CODES --bank ID --pdf FILE [--password-file F]"_s, true, bankList, true});
+const CliCommandRegistration bankListCommand({u"bank-list"_s,
+                                              u"bank-list --site CODES --bank ID --pdf FILE [--password-file F]"_s,
+                                              true, bankList, true});
 
 } // namespace

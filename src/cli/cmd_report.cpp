@@ -41,7 +41,7 @@ int report(CliContext &context)
     return 0;
 }
 
-const CliCommandRegistration reportCommand(
-    {u"report"_s, u"report TEMPLATE [--data FILE.json] --pdf FILE"_s, false, report, true});
+const CliCommandRegistration reportCommand({u"report"_s, u"report TEMPLATE [--data FILE.json] --pdf FILE"_s, false,
+                                            report, true});
 
 } // namespace

@@ -37,9 +37,9 @@ struct BankFolder {
     }
     CliRun bankList(const QString &pdf, const QStringList &more = {u"--bank"_s, u"11"_s}) const
     {
-        return runCli(QStringList{u"--program-folder"_s, folder.path(), u"bank-list"_s, u"--site"_s, u"4,3"_s,
-                                  u"--pdf"_s, pdf} +
-                      more);
+        return runCli(
+            QStringList{u"--program-folder"_s, folder.path(), u"bank-list"_s, u"--site"_s, u"4,3"_s, u"--pdf"_s, pdf} +
+            more);
     }
 };
 
@@ -130,9 +130,28 @@ void TestReportCli::insuranceWithLetter()
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"letter.pdf"_s);
     auto insurance = [&](const QString &workbook) {
-        return runCli({u"--program-folder"_s, folder.path(), u"--yes"_s, u"insurance"_s, u"--site"_s, u"2"_s,
-                       u"--ym"_s, u"140309"_s, u"--kind"_s, u"1"_s, u"--listno"_s, u"1"_s, u"--workbook"_s, workbook,
-                       u"--start"_s, u"4"_s, u"--end"_s, u"7"_s, u"--dest"_s, dir.path(), u"--letter-pdf"_s, pdf});
+        return runCli({u"--program-folder"_s,
+                       folder.path(),
+                       u"--yes"_s,
+                       u"insurance"_s,
+                       u"--site"_s,
+                       u"2"_s,
+                       u"--ym"_s,
+                       u"140309"_s,
+                       u"--kind"_s,
+                       u"1"_s,
+                       u"--listno"_s,
+                       u"1"_s,
+                       u"--workbook"_s,
+                       workbook,
+                       u"--start"_s,
+                       u"4"_s,
+                       u"--end"_s,
+                       u"7"_s,
+                       u"--dest"_s,
+                       dir.path(),
+                       u"--letter-pdf"_s,
+                       pdf});
     };
     CliRun r = insurance(TestFolder::testData(u"insurance/payroll.xlsx"_s));
     QVERIFY2(r.status == 0, qPrintable(r.err));
@@ -156,11 +175,13 @@ void TestReportCli::reportFromJson()
     const QString data = dir.filePath(u"rows.json"_s);
     QFile f(data);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(R"({"frxDBDataset1": {"fields": [{"name": "amt", "alias": "مبلغ"}, {"name": "emp_no", "alias": "شماره پرسنلي"},
+    f.write(
+        R"({"frxDBDataset1": {"fields": [{"name": "amt", "alias": "مبلغ"}, {"name": "emp_no", "alias": "شماره پرسنلي"},
         "نام", "نام خانوادگي", "حساب", "شماره کارت"], "rows": [[1500000, "7", "علي", "رضايي", "123", ""]]}})");
     f.close();
     const QString pdf = dir.filePath(u"out.pdf"_s);
-    CliRun r = runCli({u"--program-folder"_s, folder.path(), u"report"_s, u"bank"_s, u"--data"_s, data, u"--pdf"_s, pdf});
+    CliRun r =
+        runCli({u"--program-folder"_s, folder.path(), u"report"_s, u"bank"_s, u"--data"_s, data, u"--pdf"_s, pdf});
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(r.out, pdf + u"\t1\n"_s);
     QVERIFY(pdfText(pdf).contains(u"1,500,000"_s) && pdfText(pdf).contains(u"رضايي"_s));

@@ -355,8 +355,8 @@ private:
                 // The argument is compiled on its own: it is worked out per data row.
                 const qsizetype start = m_pos;
                 const int depthEnd = argumentEnd();
-                aggregate.argument = std::make_shared<ReportExpression>(
-                    m_c.compile(m_text.mid(start, depthEnd - start)));
+                aggregate.argument =
+                    std::make_shared<ReportExpression>(m_c.compile(m_text.mid(start, depthEnd - start)));
                 m_pos = depthEnd;
                 if (take(u','))
                     aggregate.scope = scopeArgument(aggregate);
