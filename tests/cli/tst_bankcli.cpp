@@ -62,7 +62,7 @@ void TestBankCli::bankTypes()
     const Run r = cli({u"bank-types"_s});
     QCOMPARE(r.status, 0);
     const QStringList lines = r.out.trimmed().split(u'\n');
-    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.size(), 14);
     QCOMPARE(lines.at(0), u"bank_type\tbank_fields\tseries"_s);
     QVERIFY(lines.contains(u"saderat\tbranch,code_daste,bank_file_seri\tyes"_s));
     QVERIFY(lines.contains(u"eghtesade_novin\tac_no\tno"_s));

@@ -99,12 +99,12 @@ void TestBankFormats::table()
     QStringList types;
     for (const BankFormat *f : bankFormats())
         types << f->bankType();
-    QCOMPARE(types.size(), 11);
+    QCOMPARE(types.size(), 13);
     for (const QString &t : {u"refah"_s, u"sepah"_s, u"mellat"_s, u"mellat_gorohi"_s, u"tejarat"_s, u"mellat_bon"_s,
-                             u"ATM_mellat"_s, u"eghtesade_novin"_s, u"saderat"_s, u"siba"_s, u"refah_kart"_s})
+                             u"ATM_mellat"_s, u"eghtesade_novin"_s, u"saderat"_s, u"siba"_s, u"refah_kart"_s, u"melli"_s,
+                             u"mehr"_s})
         QVERIFY2(bankFormat(t), qPrintable(t));
     QVERIFY(!bankFormat(u"Mellat"_s)); // compared exactly
-    QVERIFY(!bankFormat(u"melli"_s));  // not a text format
 }
 
 void TestBankFormats::workedLines_data()

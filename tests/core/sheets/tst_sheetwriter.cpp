@@ -5,6 +5,7 @@
 #include "data/apperror.h"
 #include "sheets/sheetwriter.h"
 #include "sheets/workbookreader.h"
+#include "pythonrun.h"
 #include "testfolder.h"
 
 #include <QJsonArray>
@@ -82,14 +83,6 @@ QString formatOf(int format, SheetWriter::Kind kind)
     return codes[format];
 }
 
-QProcess *runPython(const QStringList &args)
-{
-    auto *py = new QProcess;
-    py->start(u"/usr/bin/python3"_s, args);
-    py->waitForFinished(120000);
-    return py;
-}
-
 } // namespace
 
 class TestSheetWriter : public QObject {
@@ -117,12 +110,9 @@ private slots:
         writeSample(*writer, path, password);
 
         // openpyxl or xlrd, after msoffcrypto-tool when encrypted.
-        QStringList args{TestFolder::testData(u"sheets/writer/readback.py"_s), path};
-        if (!password.isEmpty())
-            args << password;
-        std::unique_ptr<QProcess> py(runPython(args));
-        QVERIFY2(py->exitCode() == 0, py->readAllStandardError().constData());
-        const QJsonObject got = QJsonDocument::fromJson(py->readAllStandardOutput()).object();
+        const PythonRun py = readWorkbookBack(path, password);
+        QVERIFY2(py.status == 0, py.err.constData());
+        const QJsonObject got = py.json();
         QCOMPARE(got[u"sheets"_s].toArray(), QJsonArray{u"لیست بانک"_s});
         QVERIFY(got[u"rtl"_s].toBool());
         QCOMPARE(got[u"frozen"_s].toArray(), (QJsonArray{1, 0}));
@@ -161,8 +151,7 @@ private slots:
         }
 
         if (!password.isEmpty()) {
-            std::unique_ptr<QProcess> wrong(runPython({args[0], path, password + u"x"_s}));
-            QCOMPARE(wrong->exitCode(), 3);
+            QCOMPARE(readWorkbookBack(path, password + u"x"_s).status, 3);
             QVERIFY_THROWS_EXCEPTION(AppError, openWorkbook(path, password.left(3)));
             QVERIFY_THROWS_EXCEPTION(AppError, openWorkbook(path));
         }
@@ -181,9 +170,9 @@ private slots:
         const QString path = dir.filePath(name);
         auto writer = SheetWriter::create(SheetWriter::kindFor(path));
         writeSample(*writer, path, password);
-        std::unique_ptr<QProcess> py(runPython({TestFolder::testData(u"sheets/writer/lo_csv.py"_s), path, password}));
-        QVERIFY2(py->exitCode() == 0, py->readAllStandardError().constData());
-        const QStringList lines = QString::fromUtf8(py->readAllStandardOutput()).split(u'\n');
+        const PythonRun py = runPython(u"sheets/writer/lo_csv.py"_s, {path, password});
+        QVERIFY2(py.status == 0, py.err.constData());
+        const QStringList lines = QString::fromUtf8(py.out).split(u'\n');
         QCOMPARE(lines.value(0), u"DSW_ID,نام,حساب,مبلغ"_s);
         QCOMPARE(lines.value(4).section(u',', 3), u"2147483648"_s);
         QCOMPARE(lines.value(9).section(u',', 3), u"123456789012"_s);
