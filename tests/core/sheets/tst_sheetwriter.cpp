@@ -172,11 +172,18 @@ private slots:
         writeSample(*writer, path, password);
         const PythonRun py = runPython(u"sheets/writer/lo_csv.py"_s, {path, password});
         QVERIFY2(py.status == 0, py.err.constData());
-        const QStringList lines = QString::fromUtf8(py.out).split(u'\n');
-        QCOMPARE(lines.value(0), u"DSW_ID,نام,حساب,مبلغ"_s);
-        QCOMPARE(lines.value(4).section(u',', 3), u"2147483648"_s);
-        QCOMPARE(lines.value(9).section(u',', 3), u"123456789012"_s);
-        QCOMPARE(lines.value(10).section(u',', 1, 1), kLetters.repeated(300));
+        const QJsonArray rows = QJsonDocument::fromJson(py.out).array();
+        QCOMPARE(rows.size(), 13);
+        QCOMPARE(rows[0].toArray(), (QJsonArray{u"DSW_ID"_s, u"نام"_s, u"حساب"_s, u"مبلغ"_s}));
+        QCOMPARE(rows[1].toArray(), QJsonArray());
+        QCOMPARE(rows[2].toArray(), (QJsonArray{u"1000"_s, kLetters.mid(0, 5) + u" علي"_s, QString(), u"7"_s}));
+        QCOMPARE(rows[4].toArray()[3].toString(), u"2,147,483,648"_s);
+        QCOMPARE(rows[8].toArray()[3].toString(), u"123,456,789,012"_s);
+        QCOMPARE(rows[9].toArray()[3].toString(), u"1.235"_s); // #,##0.000 of 1.2345
+        QCOMPARE(rows[10].toArray()[1].toString(), kLetters.repeated(300));
+        QCOMPARE(rows[11].toArray()[1].toString(), u"x"_s.repeated(20000));
+        QCOMPARE(rows[12].toArray().size(), 256);
+        QCOMPARE(rows[12].toArray()[255].toString(), u"42"_s);
     }
 
     void refusedCells_data()

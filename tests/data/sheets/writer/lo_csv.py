@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Converts a workbook to CSV (UTF-8) with LibreOffice headless and prints it.
+"""Converts a workbook to CSV (UTF-8) with LibreOffice headless and prints its
+rows as JSON, each a list of cell texts without the empty cells at its end.
 An encrypted workbook is first decrypted with msoffcrypto-tool.
 Usage: lo_csv.py FILE [PASSWORD]"""
-import io
+import csv
+import json
 import os
 import shutil
 import subprocess
@@ -27,5 +29,10 @@ with tempfile.TemporaryDirectory() as tmp:
                     "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", os.path.join(tmp, "csv"), src],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=240)
     name = os.path.splitext(os.path.basename(src))[0] + ".csv"
-    with open(os.path.join(tmp, "csv", name), encoding="utf-8") as f:
-        sys.stdout.write(f.read())
+    with open(os.path.join(tmp, "csv", name), encoding="utf-8", newline="") as f:
+        rows = []
+        for row in csv.reader(f):
+            while row and row[-1] == "":
+                row.pop()
+            rows.append(row)
+    print(json.dumps(rows, ensure_ascii=False))
