@@ -32,14 +32,18 @@ CellFormat SheetWriter::defaultFormat() const
 int SheetWriter::maxRows() const { return m_kind == Kind::Xls ? 65536 : 1048576; }
 int SheetWriter::maxColumns() const { return m_kind == Kind::Xls ? 256 : 16384; }
 
-void SheetWriter::setSheetName(const QString &name)
+bool SheetWriter::isValidSheetName(const QString &name)
 {
-    // Excel's own rule for sheet names.
     static const QString forbidden = u"[]:*?/\\"_s;
     bool bad = name.isEmpty() || name.size() > 31 || name.startsWith(u'\'') || name.endsWith(u'\'');
     for (QChar c : name)
         bad = bad || forbidden.contains(c);
-    if (bad)
+    return !bad;
+}
+
+void SheetWriter::setSheetName(const QString &name)
+{
+    if (!isValidSheetName(name))
         throw AppError(u"نام Sheet قابل استفاده نيست (حداکثر 31 حرف ، بدون []:*?/\\) : "_s + quotedValue(name));
     if (m_started)
         throw AppError(u"نام Sheet بايد پيش از نوشتن خانه ها داده شود"_s);

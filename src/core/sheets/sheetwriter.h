@@ -29,6 +29,8 @@ public:
 
     // The name of the only sheet; before the first cell.
     void setSheetName(const QString &name);
+    // Excel's rule: 1 to 31 characters, none of []:*?/\, no quote at either end.
+    static bool isValidSheetName(const QString &name);
     // The workbook's default cell format (format number 0): Arial 10 in an
     // .xls, Calibri 11 in an .xlsx.
     CellFormat defaultFormat() const;
