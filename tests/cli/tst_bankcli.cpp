@@ -126,9 +126,9 @@ void TestBankCli::refusedRunsWriteNothing()
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains(u"هيچ کارمندي خالص پرداختي بيش از صفر ندارد"_s));
 
-    r = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"2"_s, u"--out"_s, out})); // melli: no text format
+    r = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"2"_s, u"--out"_s, out})); // melli without its codes
     QCOMPARE(r.status, 1);
-    QVERIFY(r.err.contains(u"در اين نسخه تهيه نمي شود"_s));
+    QVERIFY(r.err.contains(u"بايد کد شعبه ثبت شود"_s));
 
     r = cli(f.bankFile({u"--site"_s, u"3,9"_s, u"--bank"_s, u"8"_s, u"--out"_s, out}));
     QCOMPARE(r.status, 1);
