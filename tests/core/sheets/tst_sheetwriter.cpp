@@ -14,7 +14,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -218,6 +220,68 @@ private slots:
         w->setSheetName(u"فایل بیمه"_s);
         w->setText(1, 0, u"a"_s);
         QVERIFY_THROWS_EXCEPTION(AppError, w->setSheetName(u"later"_s));
+    }
+
+    // Random cell tables through our own reader: sparse rows and columns, texts
+    // of every Persian letter and of every length up to past a CONTINUE record,
+    // repeated texts, numbers whole, fractional, huge and tiny. Seeded, so a
+    // failure repeats.
+    void randomRoundTrip_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("xls") << u"r.xls"_s << QString();
+        QTest::newRow("xls with password") << u"r.xls"_s << u"p"_s;
+        QTest::newRow("xlsx") << u"r.xlsx"_s << QString();
+    }
+
+    void randomRoundTrip()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        const QString alphabet = kLetters + u"‌ 0123456789abcXYZ-/()۰۹"_s;
+        QRandomGenerator random(1403);
+        for (int round = 0; round < 12; ++round) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(name);
+            auto w = SheetWriter::create(SheetWriter::kindFor(path));
+            QList<Cell> cells;
+            int row = 1;
+            for (int r = 0; r < 40; ++r, row += 1 + int(random.bounded(3))) {
+                for (int column = int(random.bounded(3)); column < 60; column += 1 + int(random.bounded(8))) {
+                    Cell c{row, column, random.bounded(2) == 0, {}, 0, 0};
+                    if (c.text) {
+                        const int length = random.bounded(10) == 0 ? int(random.bounded(9000)) : int(random.bounded(1, 30));
+                        for (int i = 0; i < length; ++i)
+                            c.s += alphabet[random.bounded(int(alphabet.size()))];
+                        if (random.bounded(4) == 0 && !cells.isEmpty() && cells.last().text)
+                            c.s = cells.last().s; // a repeated text
+                        if (c.s.isEmpty())
+                            c.s = u"x"_s;
+                        w->setText(c.row, c.column, c.s);
+                    } else {
+                        const double magnitude = std::pow(10.0, random.bounded(-3, 13));
+                        c.n = std::round((random.generateDouble() - 0.5) * magnitude * 1000) / 1000;
+                        if (random.bounded(3) == 0)
+                            c.n = std::round(c.n);
+                        w->setNumber(c.row, c.column, c.n);
+                    }
+                    cells.append(c);
+                }
+            }
+            w->setPassword(password);
+            w->save(path);
+            auto reader = openWorkbook(path, password);
+            for (const Cell &c : cells) {
+                const CellValue v = reader->cell(c.row, c.column);
+                const QByteArray where = QByteArray::number(round) + ":" + QByteArray::number(c.row) + "," +
+                                         QByteArray::number(c.column);
+                if (c.text)
+                    QVERIFY2(v.type == CellValue::Type::Text && v.text == c.s, where);
+                else
+                    QVERIFY2(v.type == CellValue::Type::Number && v.number == c.n, where);
+            }
+        }
     }
 
     void kinds()
