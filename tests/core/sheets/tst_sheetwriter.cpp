@@ -260,7 +260,9 @@ private slots:
                             c.s = u"x"_s;
                         w->setText(c.row, c.column, c.s);
                     } else {
-                        const double magnitude = std::pow(10.0, random.bounded(-3, 13));
+                        // Up to 15 significant digits: libxlsxwriter writes 16, which
+                        // keeps every such value exact.
+                        const double magnitude = std::pow(10.0, random.bounded(-3, 12));
                         c.n = std::round((random.generateDouble() - 0.5) * magnitude * 1000) / 1000;
                         if (random.bounded(3) == 0)
                             c.n = std::round(c.n);
