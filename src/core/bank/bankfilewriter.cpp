@@ -28,7 +28,8 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, co
         return false;
     }
     BankText text;
-    text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
+    if (!format.writesFile())
+        text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
     format.layout(in, text);
     if (!text.problems.isEmpty()) {
         ShowInformation(BankText::problemsMessage(text.problems));

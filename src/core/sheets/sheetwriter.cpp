@@ -5,6 +5,7 @@
 #include "sheets/xlssheetwriter.h"
 #include "sheets/xlsxsheetwriter.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -103,4 +104,11 @@ void SheetWriter::save(const QString &path)
         throw AppError(u"فايل اکسل پيش تر ذخيره شده است"_s);
     m_saved = true;
     doSave(path);
+}
+
+void SheetWriter::writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
+        throw AppError(u"فايل اکسل نوشته نشد : "_s + pathForMessage(path) + u" : "_s + quotedValue(out.errorString()));
 }

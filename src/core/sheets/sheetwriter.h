@@ -56,6 +56,8 @@ protected:
     virtual void doText(int row, int column, const QString &text, int format) = 0;
     virtual void doNumber(int row, int column, double value, int format) = 0;
     virtual void doSave(const QString &path) = 0;
+    // Writes the finished file; AppError with the system's reason.
+    static void writeBytes(const QString &path, const QByteArray &bytes);
 
     Kind m_kind;
     QString m_sheetName = QStringLiteral("Sheet1");

@@ -6,7 +6,6 @@
 #include "sheets/crypto_primitives.h"
 #include "sheets/crypto_xls.h"
 
-#include <QFile>
 #include <QtEndian>
 #include <cmath>
 #include <cstring>
@@ -428,9 +427,5 @@ void XlsSheetWriter::doSave(const QString &path)
 {
     CfbWriter file;
     file.addStream(u"Workbook"_s, m_password.isEmpty() ? workbookStream() : encrypted());
-    QFile out(path);
-    const QByteArray bytes = file.bytes();
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw AppError(u"فايل اکسل نوشته نشد : "_s + pathForMessage(path) + u" : "_s + quotedValue(out.errorString()));
-    out.close();
+    writeBytes(path, file.bytes());
 }

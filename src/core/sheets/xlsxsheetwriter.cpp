@@ -18,13 +18,6 @@ QString libraryError(int error)
     return QString::fromUtf8(lxw_strerror(lxw_error(error)));
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw AppError(u"فايل اکسل نوشته نشد : "_s + pathForMessage(path) + u" : "_s + quotedValue(out.errorString()));
-}
-
 } // namespace
 
 XlsxSheetWriter::XlsxSheetWriter() : SheetWriter(Kind::Xlsx), m_dir(std::make_unique<QTemporaryDir>())
@@ -112,5 +105,5 @@ void XlsxSheetWriter::doSave(const QString &path)
     const QByteArray bytes = package.readAll();
     package.close();
     package.remove();
-    writeFile(path, m_password.isEmpty() ? bytes : ooxmlencryptor::encrypt(bytes, m_password));
+    writeBytes(path, m_password.isEmpty() ? bytes : ooxmlencryptor::encrypt(bytes, m_password));
 }

@@ -2,6 +2,7 @@
 // rule, the titles and the decoded fields, the questions, all read back by openpyxl.
 
 #include "data/dataset.h"
+#include "data/querydataset.h"
 #include "persian/stom.h"
 #include "pythonrun.h"
 #include "scripteddialogs.h"
@@ -10,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +119,34 @@ private slots:
         QCOMPARE(first[2].toArray()[4].toString(), u"Tahoma"_s);
         QCOMPARE(first[2].toArray()[5].toDouble(), 10.0);
         QCOMPARE(rowOf(book, 4)[2].toArray()[6].toString(), u"#,##0"_s);
+    }
+
+    // A query gives its columns' declared types: text, whole number, real, other.
+    void queryDataSet()
+    {
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"export"_s);
+            db.setDatabaseName(u":memory:"_s);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(u"create table t(name text, n integer, amount real, d date)"_s));
+            QVERIFY(q.exec(u"insert into t values ('علي', 31, 3.25, '2024-01-01'), (null, null, 7, null)"_s));
+            QVERIFY(q.exec(u"select * from t"_s));
+            QueryDataSet data(q);
+            const QString path = ExportDataSet2XLSX(data, u"q.xls"_s, u"q"_s, std::nullopt, {}, dir.path());
+            const PythonRun got = readWorkbookBack(path);
+            QVERIFY2(got.status == 0, got.err.constData());
+            const QJsonArray first = rowOf(got.json(), 2), second = rowOf(got.json(), 3);
+            QCOMPARE(first.size(), 3); // the date stays empty
+            QCOMPARE(first[0].toArray()[3].toString(), u"علي"_s);
+            QCOMPARE(first[1].toArray()[6].toString(), u"#,##0"_s);
+            QCOMPARE(first[2].toArray()[6].toString(), u"#,##0.00"_s);
+            QCOMPARE(second.size(), 1); // nulls stay empty
+            QCOMPARE(second[0].toArray()[6].toString(), u"#,##0"_s);
+        }
+        QSqlDatabase::removeDatabase(u"export"_s);
     }
 
     void emptyDataSet()
