@@ -121,7 +121,8 @@ private slots:
         QCOMPARE(rowOf(book, 4)[2].toArray()[6].toString(), u"#,##0"_s);
     }
 
-    // A query gives its columns' declared types: text, whole number, real, other.
+    // A query gives its columns' declared types: text, whole number, real
+    // (SQLite keeps dates as text).
     void queryDataSet()
     {
         ScriptedDialogs dialogs;
@@ -139,7 +140,8 @@ private slots:
             const PythonRun got = readWorkbookBack(path);
             QVERIFY2(got.status == 0, got.err.constData());
             const QJsonArray first = rowOf(got.json(), 2), second = rowOf(got.json(), 3);
-            QCOMPARE(first.size(), 3); // the date stays empty
+            QCOMPARE(first.size(), 4);
+            QCOMPARE(first[3].toArray()[3].toString(), u"2024-01-01"_s);
             QCOMPARE(first[0].toArray()[3].toString(), u"علي"_s);
             QCOMPARE(first[1].toArray()[6].toString(), u"#,##0"_s);
             QCOMPARE(first[2].toArray()[6].toString(), u"#,##0.00"_s);
