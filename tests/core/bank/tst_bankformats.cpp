@@ -140,6 +140,8 @@ void TestBankFormats::workedLines()
 void TestBankFormats::everyLineEndsWithCrlf()
 {
     for (const BankFormat *f : bankFormats()) {
+        if (f->writesFile())
+            continue; // melli's table and mehr's workbook
         const QString text = layout(f->bankType(), workedList(), bank(f->bankType())).result;
         if (f->bankType() == u"refah_kart"_s) {
             QVERIFY(!text.endsWith(u'\n'));
