@@ -9,24 +9,30 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
-#include <QLocale>
 #include <cmath>
+#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace datasetexport {
 
-QString numberFormat(double value)
+int decimalsFor(double value)
 {
     const double fraction = value - std::trunc(value);
     if (std::fabs(fraction) <= 0.000001)
-        return u"#,##0"_s;
-    // The fraction's text in the general notation with 15 significant digits,
-    // in the current decimal separator: 0.5 gives 0.5, 12.1's fraction a long text.
-    const QString text = QLocale().toString(fraction, 'g', 15);
-    const qsizetype zeros = text.size() > 5 ? 3 : text.size() - 2;
-    return u"#,##0."_s + QString(zeros, u'0');
+        return 0;
+    // The fraction's text in the general notation with 15 significant digits
+    // (0.5 gives 0.5, 12.1's fraction a long text); the decimal separator is
+    // one character in every locale, so its length is the same in all.
+    char text[32];
+    const int length = std::snprintf(text, sizeof text, "%.15g", fraction);
+    return length > 5 ? 3 : length - 2;
+}
+
+QString numberFormat(double value)
+{
+    const int decimals = decimalsFor(value);
+    return decimals == 0 ? u"#,##0"_s : u"#,##0."_s + QString(decimals, u'0');
 }
 
 QString withWorkbookExtension(const QString &path)
@@ -54,21 +60,23 @@ public:
         m_text = book.addFormat(m_base);
     }
     int text() const { return m_text; }
-    int number(const QString &code)
+    // "#,##0" and its forms with one to three decimals, each made when first used.
+    int number(int decimals)
     {
-        auto found = m_numbers.constFind(code);
-        if (found != m_numbers.constEnd())
-            return *found;
-        CellFormat f = m_base;
-        f.numberFormat = code;
-        return *m_numbers.insert(code, m_book.addFormat(f));
+        int &format = m_numbers[decimals];
+        if (format < 0) {
+            CellFormat f = m_base;
+            f.numberFormat = decimals == 0 ? u"#,##0"_s : u"#,##0."_s + QString(decimals, u'0');
+            format = m_book.addFormat(f);
+        }
+        return format;
     }
 
 private:
     SheetWriter &m_book;
     CellFormat m_base;
     int m_text = 0;
-    QHash<QString, int> m_numbers;
+    int m_numbers[4] = {-1, -1, -1, -1};
 };
 
 // The value of a name=value list, the name compared without case.
@@ -93,11 +101,11 @@ void writeRecord(SheetWriter &book, Formats &formats, DataSet &data, const QList
             break;
         case DataField::Type::Integer:
             if (!v.isNull())
-                book.setNumber(row, c, double(v.toLongLong()), formats.number(u"#,##0"_s));
+                book.setNumber(row, c, double(v.toLongLong()), formats.number(0));
             break;
         case DataField::Type::Float:
             if (!v.isNull())
-                book.setNumber(row, c, v.toDouble(), formats.number(datasetexport::numberFormat(v.toDouble())));
+                book.setNumber(row, c, v.toDouble(), formats.number(datasetexport::decimalsFor(v.toDouble())));
             break;
         case DataField::Type::Other:
             break; // dates, currency and the rest stay empty

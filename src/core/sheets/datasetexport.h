@@ -22,6 +22,7 @@ namespace datasetexport {
 // The number format of a floating-point value: "#,##0" for a whole number,
 // else as many decimals as the text of its fraction shows, three at most.
 QString numberFormat(double value);
+int decimalsFor(double value); // the number of those decimals
 // The extension rule: a path whose extension does not start with ".xls" gets ".xlsx".
 QString withWorkbookExtension(const QString &path);
 } // namespace datasetexport

@@ -8,7 +8,6 @@
 
 #include <QtEndian>
 #include <cmath>
-#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,14 +23,6 @@ struct Bytes {
     void u8(int v) { b.append(char(v & 0xFF)); }
     void u16(int v) { u8(v); u8(v >> 8); }
     void u32(quint32 v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); }
-    void f64(double v)
-    {
-        char raw[8];
-        std::memcpy(raw, &v, 8);
-        if constexpr (Q_BYTE_ORDER == Q_BIG_ENDIAN)
-            std::reverse(raw, raw + 8);
-        b.append(raw, 8);
-    }
 };
 
 void record(QByteArray &out, int type, const QByteArray &data)
@@ -207,15 +198,24 @@ void XlsSheetWriter::noteCell(int row, int column)
     m_lastColumn = std::max(m_lastColumn, column);
 }
 
+// A cell record straight into the sheet's bytes: type, size, row, column, XF, then the value.
+void XlsSheetWriter::cellRecord(int type, int row, int column, int format, const void *value, int size)
+{
+    char head[10];
+    qToLittleEndian<quint16>(quint16(type), head);
+    qToLittleEndian<quint16>(quint16(6 + size), head + 2);
+    qToLittleEndian<quint16>(quint16(row - 1), head + 4);
+    qToLittleEndian<quint16>(quint16(column), head + 6);
+    qToLittleEndian<quint16>(quint16(kFirstCellXf + format), head + 8);
+    m_cells.append(head, 10);
+    m_cells.append(static_cast<const char *>(value), size);
+}
+
 void XlsSheetWriter::doText(int row, int column, const QString &text, int format)
 {
     noteCell(row, column);
-    Bytes b;
-    b.u16(row - 1);
-    b.u16(column);
-    b.u16(kFirstCellXf + format);
     if (text.isEmpty()) {
-        record(m_cells, 0x0201, b.b); // BLANK: the cell keeps its format
+        cellRecord(0x0201, row, column, format, nullptr, 0); // BLANK: the cell keeps its format
         return;
     }
     auto found = m_sstIndex.constFind(text);
@@ -228,26 +228,25 @@ void XlsSheetWriter::doText(int row, int column, const QString &text, int format
         index = *found;
     }
     ++m_sstTotal;
-    b.u32(index);
-    record(m_cells, 0x00FD, b.b);
+    char value[4];
+    qToLittleEndian<quint32>(index, value);
+    cellRecord(0x00FD, row, column, format, value, 4);
 }
 
 void XlsSheetWriter::doNumber(int row, int column, double value, int format)
 {
     noteCell(row, column);
-    Bytes b;
-    b.u16(row - 1);
-    b.u16(column);
-    b.u16(kFirstCellXf + format);
     // A whole number of 30 bits fits an RK value; anything else, a larger
     // amount included, is kept whole as a double.
     if (value == std::floor(value) && std::fabs(value) < double(1 << 29)) {
-        b.u32(quint32(qint32(value)) << 2 | 0x02);
-        record(m_cells, 0x027E, b.b);
+        char rk[4];
+        qToLittleEndian<quint32>(quint32(qint32(value)) << 2 | 0x02, rk);
+        cellRecord(0x027E, row, column, format, rk, 4);
         return;
     }
-    b.f64(value);
-    record(m_cells, 0x0203, b.b);
+    char raw[8];
+    qToLittleEndian<double>(value, raw);
+    cellRecord(0x0203, row, column, format, raw, 8);
 }
 
 QByteArray XlsSheetWriter::globals(quint32 &sheetOffsetAt, qsizetype streamStart) const

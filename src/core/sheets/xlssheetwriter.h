@@ -33,6 +33,7 @@ private:
     int m_firstRow = -1, m_lastRow = -1, m_firstColumn = 256, m_lastColumn = -1;
 
     void noteCell(int row, int column);
+    void cellRecord(int type, int row, int column, int format, const void *value, int size);
     QByteArray globals(quint32 &sheetOffsetAt, qsizetype streamStart) const;
     QByteArray sheet() const;
     QByteArray encrypted() const;
