@@ -23,25 +23,28 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char *const kFields[32] = {"DSW_ID",    "DSW_YY",    "DSW_MM",    "DSW_LISTNO", "DSW_ID1",   "DSW_FNAME",
-                                 "DSW_LNAME", "DSW_DNAME", "DSW_IDNO",  "DSW_IDPLC",  "DSW_IDATE", "DSW_BDATE",
-                                 "DSW_SEX",   "DSW_NAT",   "DSW_OCP",   "DSW_SDATE",  "DSW_EDATE", "DSW_DD",
-                                 "DSW_ROOZ",  "DSW_MAH",   "DSW_MAZ",   "DSW_MASH",   "DSW_TOTL",  "DSW_BIME",
-                                 "DSW_PRATE", "DSW_KOSO",  "PER_NATCOD", "DSW_JOB",   "DSW_BIME20", "DSW_INC",
-                                 "DSW_SPOUSE", "DSW_BIME3"};
+const char *const kFields[32] = {
+    "DSW_ID",    "DSW_YY",    "DSW_MM",     "DSW_LISTNO", "DSW_ID1",    "DSW_FNAME", "DSW_LNAME",  "DSW_DNAME",
+    "DSW_IDNO",  "DSW_IDPLC", "DSW_IDATE",  "DSW_BDATE",  "DSW_SEX",    "DSW_NAT",   "DSW_OCP",    "DSW_SDATE",
+    "DSW_EDATE", "DSW_DD",    "DSW_ROOZ",   "DSW_MAH",    "DSW_MAZ",    "DSW_MASH",  "DSW_TOTL",   "DSW_BIME",
+    "DSW_PRATE", "DSW_KOSO",  "PER_NATCOD", "DSW_JOB",    "DSW_BIME20", "DSW_INC",   "DSW_SPOUSE", "DSW_BIME3"};
 // Column kinds: t text, d digits, i whole number, f amount.
 const char kKinds[] = "tiitdtttdtddtttddiffffffiftdfifi";
-const char16_t *const kWords[16] = {u"محمد", u"علي", u"حسين", u"رضا", u"فاطمه", u"زهرا", u"مريم", u"احمدي",
-                                    u"کريمي", u"تهران", u"مشهد", u"کارگر", u"ايراني", u"مرد", u"زن", u"اصفهان"};
+const char16_t *const kWords[16] = {u"محمد",  u"علي",   u"حسين", u"رضا",   u"فاطمه",  u"زهرا", u"مريم", u"احمدي",
+                                    u"کريمي", u"تهران", u"مشهد", u"کارگر", u"ايراني", u"مرد",  u"زن",   u"اصفهان"};
 
 // The same arithmetic as write_python.py.
 QVariant valueAt(qint64 r, int c)
 {
     switch (kKinds[c]) {
-    case 't': return QString::fromUtf16(kWords[(r * 7 + c * 3) % 16]) + u' ' + QString::number(r % 97);
-    case 'd': return QString::number(1000000 + r * 13 + c);
-    case 'i': return qint64((r * 31 + c) % 1000);
-    default: return double((r * 7919 + c * 104729) % 100000000) / (c % 2 ? 1.0 : 100.0);
+    case 't':
+        return QString::fromUtf16(kWords[(r * 7 + c * 3) % 16]) + u' ' + QString::number(r % 97);
+    case 'd':
+        return QString::number(1000000 + r * 13 + c);
+    case 'i':
+        return qint64((r * 31 + c) % 1000);
+    default:
+        return double((r * 7919 + c * 104729) % 100000000) / (c % 2 ? 1.0 : 100.0);
     }
 }
 

@@ -50,8 +50,8 @@ int exportDbf(CliContext &context)
     const QFileInfo target(out);
     if (!QDir().mkpath(target.absolutePath()))
         throw AppError(u"پوشه مقصد ساخته نشد : "_s + pathForMessage(target.absolutePath()));
-    const QString written = ExportDataSet2XLSX(data, target.fileName(), sheet, hdrs, convert, target.absolutePath(),
-                                               password);
+    const QString written =
+        ExportDataSet2XLSX(data, target.fileName(), sheet, hdrs, convert, target.absolutePath(), password);
     if (written.isEmpty())
         return 1;
     printOut(written);

@@ -18,28 +18,44 @@ const char16_t *const kNames[FieldCount] = {u"SARNO", u"BRNO", u"FASL", u"ACCOUN
 QString described(Field f)
 {
     switch (f) {
-    case SarNo: return u"کد سرپرستي (sarparasti_code)"_s;
-    case BrNo: return bankfield::branch();
-    case Fasl: return u"فصل (fasl)"_s;
-    case Account: return bankfield::acc_no();
-    case Amount: return bankfield::amount();
-    case CodAmal: return u"کد عمل (codamal)"_s;
-    case LDate: return u"تاريخ (ldate)"_s;
-    default: return {};
+    case SarNo:
+        return u"کد سرپرستي (sarparasti_code)"_s;
+    case BrNo:
+        return bankfield::branch();
+    case Fasl:
+        return u"فصل (fasl)"_s;
+    case Account:
+        return bankfield::acc_no();
+    case Amount:
+        return bankfield::amount();
+    case CodAmal:
+        return u"کد عمل (codamal)"_s;
+    case LDate:
+        return u"تاريخ (ldate)"_s;
+    default:
+        return {};
     }
 }
 
 QString valueOf(Field f, const BankFileInput &in, const PaymentRow &r)
 {
     switch (f) {
-    case SarNo: return in.bank.sarparasti_code.trimmed();
-    case BrNo: return in.bank.branch.trimmed();
-    case Fasl: return in.bank.fasl.trimmed();
-    case Account: return r.acc_no.trimmed();
-    case Amount: return BankText::amount(r.amt);
-    case CodAmal: return in.bank.codamal.trimmed();
-    case LDate: return BankText::yymmdd(in.yyyymmdd);
-    default: return {};
+    case SarNo:
+        return in.bank.sarparasti_code.trimmed();
+    case BrNo:
+        return in.bank.branch.trimmed();
+    case Fasl:
+        return in.bank.fasl.trimmed();
+    case Account:
+        return r.acc_no.trimmed();
+    case Amount:
+        return BankText::amount(r.amt);
+    case CodAmal:
+        return in.bank.codamal.trimmed();
+    case LDate:
+        return BankText::yymmdd(in.yyyymmdd);
+    default:
+        return {};
     }
 }
 

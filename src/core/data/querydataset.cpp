@@ -44,9 +44,13 @@ QVariant QueryDataSet::value(int field) const
     if (v.isNull())
         return {};
     switch (typeOf(m_query.record().field(field).metaType())) {
-    case DataField::Type::Text: return v.toString();
-    case DataField::Type::Integer: return v.toLongLong();
-    case DataField::Type::Float: return v.toDouble();
-    default: return v;
+    case DataField::Type::Text:
+        return v.toString();
+    case DataField::Type::Integer:
+        return v.toLongLong();
+    case DataField::Type::Float:
+        return v.toDouble();
+    default:
+        return v;
     }
 }

@@ -14,10 +14,19 @@ constexpr uint32_t kHeaderDifat = 109;
 constexpr uint32_t kDifSect = 0xFFFFFFFC, kFatSect = 0xFFFFFFFD, kEndOfChain = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
 constexpr uint32_t kNoStream = 0xFFFFFFFF;
 
-uint32_t sectorsFor(qsizetype bytes, uint32_t size) { return uint32_t((bytes + size - 1) / size); }
+uint32_t sectorsFor(qsizetype bytes, uint32_t size)
+{
+    return uint32_t((bytes + size - 1) / size);
+}
 
-void put16(QByteArray &out, qsizetype at, uint16_t v) { qToLittleEndian<uint16_t>(v, out.data() + at); }
-void put32(QByteArray &out, qsizetype at, uint32_t v) { qToLittleEndian<uint32_t>(v, out.data() + at); }
+void put16(QByteArray &out, qsizetype at, uint16_t v)
+{
+    qToLittleEndian<uint16_t>(v, out.data() + at);
+}
+void put32(QByteArray &out, qsizetype at, uint32_t v)
+{
+    qToLittleEndian<uint32_t>(v, out.data() + at);
+}
 
 // Siblings are ordered by name length, then by the names in upper case.
 bool siblingLess(const QString &a, const QString &b)
@@ -160,7 +169,8 @@ QByteArray CfbWriter::bytes() const
     std::vector<uint32_t> left(entries, kNoStream), right(entries, kNoStream), childOf(entries, kNoStream);
     for (uint32_t n = 0; n < entries; ++n) {
         QList<int> kids = m_nodes[n].children;
-        std::sort(kids.begin(), kids.end(), [this](int a, int b) { return siblingLess(m_nodes[a].name, m_nodes[b].name); });
+        std::sort(kids.begin(), kids.end(),
+                  [this](int a, int b) { return siblingLess(m_nodes[a].name, m_nodes[b].name); });
         auto build = [&](auto &self, qsizetype from, qsizetype to) -> uint32_t {
             if (from >= to)
                 return kNoStream;

@@ -153,8 +153,8 @@ QString ExportDataSet2XLSX(DataSet &DataSet, const QString &file_name, const QSt
     path = QFileInfo(datasetexport::withWorkbookExtension(path)).absoluteFilePath();
     const QFileInfo info(path);
     StagedOutput output(info.absolutePath());
-    if (!output.existing(info.fileName()).isEmpty()
-        && !PlainConfirm(u"فایل در فولدر انتخاب شده وجود دارد، آیا رونویسی شود؟"_s))
+    if (!output.existing(info.fileName()).isEmpty() &&
+        !PlainConfirm(u"فایل در فولدر انتخاب شده وجود دارد، آیا رونویسی شود؟"_s))
         return {};
     auto book = SheetWriter::create(SheetWriter::kindFor(path));
     buildSheet(*book, DataSet, sheet_name, hdrs, ConvertList);

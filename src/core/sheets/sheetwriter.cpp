@@ -30,8 +30,14 @@ CellFormat SheetWriter::defaultFormat() const
     return CellFormat{};
 }
 
-int SheetWriter::maxRows() const { return m_kind == Kind::Xls ? 65536 : 1048576; }
-int SheetWriter::maxColumns() const { return m_kind == Kind::Xls ? 256 : 16384; }
+int SheetWriter::maxRows() const
+{
+    return m_kind == Kind::Xls ? 65536 : 1048576;
+}
+int SheetWriter::maxColumns() const
+{
+    return m_kind == Kind::Xls ? 256 : 16384;
+}
 
 bool SheetWriter::isValidSheetName(const QString &name)
 {
@@ -61,12 +67,14 @@ int SheetWriter::addFormat(const CellFormat &format)
 void SheetWriter::checkCell(int row, int column, int format)
 {
     if (row < 1 || row > maxRows() || column < 0 || column >= maxColumns())
-        throw AppError(u"خانه رديف %1 ستون %2 بيرون از محدوده اين نوع فايل اکسل است (حداکثر %3 رديف و %4 ستون)"_s.arg(row)
-                           .arg(column + 1)
-                           .arg(maxRows())
-                           .arg(maxColumns()));
+        throw AppError(
+            u"خانه رديف %1 ستون %2 بيرون از محدوده اين نوع فايل اکسل است (حداکثر %3 رديف و %4 ستون)"_s.arg(row)
+                .arg(column + 1)
+                .arg(maxRows())
+                .arg(maxColumns()));
     if (row < m_lastRow || (row == m_lastRow && column <= m_lastColumn))
-        throw AppError(u"خانه هاي فايل اکسل بايد به ترتيب رديف و ستون نوشته شوند (رديف %1 ستون %2)"_s.arg(row).arg(column + 1));
+        throw AppError(
+            u"خانه هاي فايل اکسل بايد به ترتيب رديف و ستون نوشته شوند (رديف %1 ستون %2)"_s.arg(row).arg(column + 1));
     if (format < 0 || format >= m_formats)
         throw AppError(u"قالب خانه تعريف نشده است : %1"_s.arg(format));
     if (m_saved)

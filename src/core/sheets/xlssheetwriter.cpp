@@ -14,15 +14,23 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr qsizetype kMaxRecordData = 8224;
-constexpr int kStyleXfs = 15;   // XF 0-14: the style records Excel expects
+constexpr int kStyleXfs = 15;    // XF 0-14: the style records Excel expects
 constexpr int kFirstCellXf = 15; // XF 15: the default cell format
 
 // Little-endian record building.
 struct Bytes {
     QByteArray b;
     void u8(int v) { b.append(char(v & 0xFF)); }
-    void u16(int v) { u8(v); u8(v >> 8); }
-    void u32(quint32 v) { u16(int(v & 0xFFFF)); u16(int(v >> 16)); }
+    void u16(int v)
+    {
+        u8(v);
+        u8(v >> 8);
+    }
+    void u32(quint32 v)
+    {
+        u16(int(v & 0xFFFF));
+        u16(int(v >> 16));
+    }
 };
 
 void record(QByteArray &out, int type, const QByteArray &data)
@@ -87,9 +95,9 @@ QByteArray font(const CellFormat &f)
     b.u16(0x7FFF); // the window text colour
     b.u16(400);    // normal weight
     b.u16(0);
-    b.u8(0);       // not underlined
+    b.u8(0); // not underlined
     b.u8(0);
-    b.u8(1);       // default character set
+    b.u8(1); // default character set
     b.u8(0);
     return b.b + unicodeString(f.fontName, true);
 }
@@ -100,13 +108,13 @@ QByteArray xf(int fontIndex, int formatIndex, bool style)
     b.u16(fontIndex);
     b.u16(formatIndex);
     b.u16(style ? 0xFFF5 : 0x0001); // locked; a style XF has no parent
-    b.u8(0x20);                      // general, bottom aligned
+    b.u8(0x20);                     // general, bottom aligned
     b.u8(0);
     b.u8(0);
-    b.u8(style ? 0 : 0x0C);          // a cell XF sets its own font and number format
+    b.u8(style ? 0 : 0x0C); // a cell XF sets its own font and number format
     b.u32(0);
     b.u32(0);
-    b.u16(0x20C0);                   // automatic pattern colours
+    b.u16(0x20C0); // automatic pattern colours
     return b.b;
 }
 
@@ -377,7 +385,8 @@ QByteArray XlsSheetWriter::encrypted() const
 {
     const QByteArray salt = crypto::randomBytes(16);
     const QByteArray verifier = crypto::randomBytes(16);
-    const QByteArray key = XlsDecryptor::cryptoApiBlockKey(XlsDecryptor::cryptoApiPasswordHash(salt, m_password), 0, 128);
+    const QByteArray key =
+        XlsDecryptor::cryptoApiBlockKey(XlsDecryptor::cryptoApiPasswordHash(salt, m_password), 0, 128);
     QByteArray sealed = verifier + crypto::digest(crypto::Hash::Sha1, verifier);
     crypto::Rc4(key).apply(reinterpret_cast<uint8_t *>(sealed.data()), sealed.size());
 

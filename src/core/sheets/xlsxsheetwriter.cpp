@@ -55,8 +55,8 @@ lxw_worksheet *XlsxSheetWriter::sheet()
 void XlsxSheetWriter::check(int error, int row, int column) const
 {
     if (error != LXW_NO_ERROR)
-        throw AppError(u"خانه رديف %1 ستون %2 در فايل اکسل نوشته نشد : "_s.arg(row).arg(column + 1)
-                       + quotedValue(libraryError(error)));
+        throw AppError(u"خانه رديف %1 ستون %2 در فايل اکسل نوشته نشد : "_s.arg(row).arg(column + 1) +
+                       quotedValue(libraryError(error)));
 }
 
 int XlsxSheetWriter::doAddFormat(const CellFormat &format)
@@ -84,7 +84,8 @@ void XlsxSheetWriter::doText(int row, int column, const QString &text, int forma
 
 void XlsxSheetWriter::doNumber(int row, int column, double value, int format)
 {
-    check(worksheet_write_number(sheet(), lxw_row_t(row - 1), lxw_col_t(column), value, m_formats[format]), row, column);
+    check(worksheet_write_number(sheet(), lxw_row_t(row - 1), lxw_col_t(column), value, m_formats[format]), row,
+          column);
 }
 
 void XlsxSheetWriter::doSave(const QString &path)

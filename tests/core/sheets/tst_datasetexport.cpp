@@ -92,9 +92,9 @@ private slots:
         QTemporaryDir dir;
         MemoryDataSet data(fields(), {{dosText(), qint64(31), 12.5, QVariant(), u"x"_s},
                                       {dosText(), qint64(30), 2500000.0, QVariant(), QString()}});
-        const QString path = ExportDataSet2XLSX(data, u"dskwor00.xlsx"_s, u"فایل بیمه"_s,
-                                                QStringList{u"dsw_fname=نام"_s, u"DSW_MAH=دستمزد ماه"_s},
-                                                {u"dsw_fname"_s}, dir.path());
+        const QString path =
+            ExportDataSet2XLSX(data, u"dskwor00.xlsx"_s, u"فایل بیمه"_s,
+                               QStringList{u"dsw_fname=نام"_s, u"DSW_MAH=دستمزد ماه"_s}, {u"dsw_fname"_s}, dir.path());
         QCOMPARE(path, dir.filePath(u"dskwor00.xlsx"_s));
         QVERIFY(dialogs.shown.isEmpty());
         const PythonRun got = readWorkbookBack(path);

@@ -3,18 +3,18 @@
 // installed, and by our own reader.
 
 #include "data/apperror.h"
+#include "pythonrun.h"
 #include "sheets/sheetwriter.h"
 #include "sheets/workbookreader.h"
-#include "pythonrun.h"
 #include "testfolder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 
@@ -251,7 +251,8 @@ private slots:
                 for (int column = int(random.bounded(3)); column < 60; column += 1 + int(random.bounded(8))) {
                     Cell c{row, column, random.bounded(2) == 0, {}, 0, 0};
                     if (c.text) {
-                        const int length = random.bounded(10) == 0 ? int(random.bounded(9000)) : int(random.bounded(1, 30));
+                        const int length =
+                            random.bounded(10) == 0 ? int(random.bounded(9000)) : int(random.bounded(1, 30));
                         for (int i = 0; i < length; ++i)
                             c.s += alphabet[random.bounded(int(alphabet.size()))];
                         if (random.bounded(4) == 0 && !cells.isEmpty() && cells.last().text)
@@ -276,8 +277,8 @@ private slots:
             auto reader = openWorkbook(path, password);
             for (const Cell &c : cells) {
                 const CellValue v = reader->cell(c.row, c.column);
-                const QByteArray where = QByteArray::number(round) + ":" + QByteArray::number(c.row) + "," +
-                                         QByteArray::number(c.column);
+                const QByteArray where =
+                    QByteArray::number(round) + ":" + QByteArray::number(c.row) + "," + QByteArray::number(c.column);
                 if (c.text)
                     QVERIFY2(v.type == CellValue::Type::Text && v.text == c.s, where);
                 else
