@@ -75,6 +75,7 @@ private slots:
     void emptyListIsNoSuccess();
     void listOfTwoWorkshops();
     void missingListTemplate();
+    void stopWhileLayingOut();
 };
 
 // One workshop in the database: it is chosen, its settings shown and its last
@@ -269,6 +270,22 @@ void TestFrmBankRep::missingListTemplate()
     QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
     QCOMPARE(f.dialogs.shown.size(), 1);
     QVERIFY2(f.dialogs.lastText().contains(u"bank.rtpl"_s), qPrintable(f.dialogs.lastText()));
+    QVERIFY(!f.form->lastPreview);
+}
+
+// The layout reports to the status area: its stop button ends the run with no preview.
+void TestFrmBankRep::stopWhileLayingOut()
+{
+    FormFixture f(true);
+    f.open();
+    f.chooseSites(u"3,4"_s);
+    f.chooseBank(11);
+    QObject::connect(f.form->progressStrip, &ProgressStrip::reported, f.form.get(), [&f](const QString &stage) {
+        if (stage == u"شمارش صفحات گزارش"_s)
+            f.form->progressStrip->btnCancel->click();
+    });
+    QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+    QCOMPARE(f.dialogs.texts(), QStringList{Cancelled().message()});
     QVERIFY(!f.form->lastPreview);
 }
 

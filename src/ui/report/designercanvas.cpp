@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleOptionGraphicsItem>
 #include <QWheelEvent>
 #include <algorithm>
@@ -390,6 +391,8 @@ void DesignerCanvas::rebuild(const ReportTemplate &t, const DesignerSelection &s
     m_scene->addLine(left, 0, left, height, guide)->setZValue(-1);
     m_scene->addLine(left + width, 0, left + width, height, guide)->setZValue(-1);
     m_scene->setSceneRect(QRectF(-5, -5, page.width() + 10, height + 10));
+    m_pageWidth = page.width() + 10;
+    fitWidth();
     setSelection(selection);
 }
 
@@ -535,9 +538,24 @@ void DesignerCanvas::keyPressEvent(QKeyEvent *event)
     event->accept();
 }
 
+void DesignerCanvas::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    fitWidth();
+}
+
+void DesignerCanvas::fitWidth()
+{
+    if (!m_fitWidth)
+        return;
+    const int room = viewport()->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setZoom(qMin(1.5, room / (m_pageWidth * logicalDpiX() / 25.4)));
+}
+
 void DesignerCanvas::wheelEvent(QWheelEvent *event)
 {
     if (event->modifiers() & Qt::ControlModifier) {
+        m_fitWidth = false;
         setZoom(m_zoom * (event->angleDelta().y() > 0 ? 1.15 : 1 / 1.15));
         event->accept();
         return;

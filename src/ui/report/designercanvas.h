@@ -72,6 +72,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
 private:
@@ -84,6 +85,10 @@ private:
     QList<QGraphicsRectItem *> m_captions;
     QList<QGraphicsSimpleTextItem *> m_captionTexts;
     double m_zoom = 1.0;
+    bool m_fitWidth = true; // until the user zooms: the page as wide as the view
+    double m_pageWidth = 210;
+
+    void fitWidth();
 };
 
 // The name a band goes by in the designer.
