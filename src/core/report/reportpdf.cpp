@@ -2,7 +2,6 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
-#include "data/progress.h"
 #include "report/reportdocument.h"
 #include "report/reportfonts.h"
 #include "report/reportpainter.h"
@@ -35,9 +34,7 @@ void exportReportPdf(const ReportDocument &document, const QString &path)
         if (!painter.begin(&writer))
             throw failed(u"PDF writer"_s);
         ReportPainter pages(document);
-        progress::stage(u"نوشتن فايل PDF"_s, document.pageCount());
         for (int i = 0; i < document.pageCount(); ++i) {
-            progress::step(i);
             if (i > 0)
                 writer.newPage();
             pages.paintPageOnDevice(painter, i);
