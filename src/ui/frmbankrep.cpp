@@ -1,5 +1,6 @@
 #include "frmbankrep.h"
 
+#include "bank/banklistreport.h"
 #include "bank/banktext.h"
 #include "data/apperror.h"
 #include "data/bankstore.h"
@@ -11,6 +12,8 @@
 #include "persian/stom.h"
 #include "popup/frmpopup.h"
 #include "progressstrip.h"
+#include "report/report.h"
+#include "report/reportpreview.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -90,9 +93,11 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
     cxButton2 = new QPushButton(u"انصراف"_s);
+    cxButton3 = new QPushButton(u"نمايش ليست"_s);
     cxButton4 = new QPushButton(u"راهنما"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton3);
     buttons->addStretch();
     buttons->addWidget(cxButton4);
     buttons->addWidget(cxButton2);
@@ -114,6 +119,7 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     connect(cxLookupComboBox1, &QComboBox::currentIndexChanged, this, &TfrmBankRep::cxLookupComboBox1PropertiesChange);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmBankRep::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmBankRep::cxButton2Click);
+    connect(cxButton3, &QPushButton::clicked, this, &TfrmBankRep::cxButton3Click);
 
     lblSeries->hide();
     cxCurrencyEdit1->hide();
@@ -248,4 +254,28 @@ void TfrmBankRep::cxButton1Click()
 void TfrmBankRep::cxButton2Click()
 {
     Close();
+}
+
+// The printed list of the payments the bank file would carry: the same checks
+// and list, then the template "bank" in the preview.
+void TfrmBankRep::cxButton3Click()
+{
+    BankBox failed = BankBox::None;
+    lblResult->clear();
+    auto report = std::make_unique<Report>();
+    bool ready = false;
+    progressStrip->run([&] {
+        PaymentList list;
+        if (!bank_list_data(*m_transfer, settingsFromBoxes(), list, &failed))
+            return;
+        report->loadTemplate(bank_list_template(DM()));
+        report->setDataset(bank_list_dataset(list));
+        report->prepare();
+        ready = true;
+    });
+    focusBox(boxOf(failed));
+    if (failed == BankBox::Bank)
+        cxLookupComboBox1->showPopup();
+    if (ready)
+        lastPreview = ReportPreview::open(std::move(report), this);
 }

@@ -3,9 +3,11 @@
 #include "bank/banktransfer.h"
 #include "taskform.h"
 
+#include <QPointer>
 #include <memory>
 
 class ProgressStrip;
+class ReportPreview;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,11 +38,14 @@ public:
     QLineEdit *edtDate = nullptr;         // deposit date
     QPushButton *cxButton1 = nullptr;     // make the bank file
     QPushButton *cxButton2 = nullptr;     // close
+    QPushButton *cxButton3 = nullptr;     // show the list of payments
     QPushButton *cxButton4 = nullptr;     // help
     ProgressStrip *progressStrip = nullptr;
     QLabel *lblResult = nullptr; // the file the last run wrote
 
     BankTransfer &transfer() { return *m_transfer; }
+    // The list's preview the last show opened, while it is open.
+    QPointer<ReportPreview> lastPreview;
     BankSettings settingsFromBoxes() const;
 
 public slots:
@@ -49,6 +54,7 @@ public slots:
     void cxLookupComboBox1PropertiesChange();
     void cxButton1Click();
     void cxButton2Click();
+    void cxButton3Click();
 
 protected:
     void FormShow() override;

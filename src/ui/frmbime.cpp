@@ -5,8 +5,13 @@
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "formboxes.h"
+#include "insurance/coverletter.h"
 #include "popup/frmpopup.h"
 #include "progressstrip.h"
+#include "report/missingtemplateerror.h"
+#include "report/report.h"
+#include "report/reportdesigner.h"
+#include "report/reportpreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -76,9 +81,13 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
 
     cxButton1 = new QPushButton(u"تهيه فايل بيمه"_s);
     cxButton2 = new QPushButton(u"انصراف"_s);
+    cxButton3 = new QPushButton(u"چاپ  فرم بيمه"_s);
+    cxButton4 = new QPushButton(u"تغيير گزارش"_s);
     helpButton = new QPushButton(u"راهنما"_s);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton3);
+    buttons->addWidget(cxButton4);
     buttons->addStretch();
     buttons->addWidget(helpButton);
     buttons->addWidget(cxButton2);
@@ -104,6 +113,8 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     connect(cxCheckBox1, &QCheckBox::toggled, this, &TfrmBime::cxCheckBox1PropertiesChange);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmBime::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmBime::cxButton2Click);
+    connect(cxButton3, &QPushButton::clicked, this, &TfrmBime::cxButton3Click);
+    connect(cxButton4, &QPushButton::clicked, this, &TfrmBime::cxButton4Click);
 }
 
 TfrmBime::~TfrmBime() = default;
@@ -228,15 +239,73 @@ QWidget *TfrmBime::boxOf(InsuranceBox box) const
     return nullptr;
 }
 
-void TfrmBime::cxButton1Click()
+TfrmBime::Outcome TfrmBime::generate(const std::function<void()> &then)
 {
     InsuranceBox failed = InsuranceBox::None;
     lblResult->clear();
     bool written = false;
-    progressStrip->run([&] { written = m_list->generate(settingsFromBoxes(), &failed); });
+    bool stopped = false;
+    bool done = false;
+    progressStrip->run([&] {
+        try {
+            written = m_list->generate(settingsFromBoxes(), &failed);
+            if (written && then)
+                then();
+            done = written;
+        } catch (const Cancelled &) {
+            stopped = true;
+            throw;
+        }
+    });
     if (written)
         showResult(m_list->lastResult.summary());
     focusBox(boxOf(failed));
+    return stopped ? Outcome::Stopped : done ? Outcome::Written : Outcome::NotWritten;
+}
+
+void TfrmBime::cxButton1Click()
+{
+    generate();
+}
+
+// The letter of the list just written, in the preview. Nothing is printed
+// unless this very run wrote the pair: never an earlier list's figures.
+void TfrmBime::cxButton3Click()
+{
+    auto report = std::make_unique<Report>();
+    const QString site = cxButtonEdit1->text().trimmed();
+    const Outcome outcome = generate([&] {
+        std::shared_ptr<MemoryDataset> letter = cover_letter_dataset(DM(), *m_list, site);
+        report->loadTemplate(cover_letter_template(DM()));
+        report->setDataset(letter);
+        report->prepare();
+        m_letter = letter;
+    });
+    if (outcome == Outcome::Written)
+        lastPreview = ReportPreview::open(std::move(report), this);
+}
+
+// The letter's template in the designer, after the generation whatever its
+// outcome, with the last letter's row or the sample row. A missing template
+// is said and named; the designer then starts an empty one under its name.
+void TfrmBime::cxButton4Click()
+{
+    if (generate() == Outcome::Stopped)
+        return; // the user stopped the run: nothing more
+    Report report;
+    QString note;
+    try {
+        report.loadTemplate(cover_letter_template(DM()));
+    } catch (const MissingTemplateError &e) {
+        MessageDialog(e.message(), TMsgDlgType::mtWarning, mbOK);
+        note = e.message();
+    } catch (const AppError &e) {
+        // A file that is no template of ours is not overwritten by an empty one.
+        MessageDialog(e.message(), TMsgDlgType::mtError, mbOK);
+        return;
+    }
+    report.setDataset(m_letter ? m_letter : cover_letter_sample());
+    ReportDesigner::design(report, this, note);
 }
 
 void TfrmBime::cxButton2Click()

@@ -4,9 +4,13 @@
 #include "taskform.h"
 
 #include <QList>
+#include <QPointer>
+#include <functional>
 #include <memory>
 
+class MemoryDataset;
 class ProgressStrip;
+class ReportPreview;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -41,11 +45,15 @@ public:
     QToolButton *destButton = nullptr;
     QPushButton *cxButton1 = nullptr; // generate
     QPushButton *cxButton2 = nullptr; // close
+    QPushButton *cxButton3 = nullptr; // generate, then print the cover letter
+    QPushButton *cxButton4 = nullptr; // generate, then change the letter's template
     QPushButton *helpButton = nullptr;
     ProgressStrip *progressStrip = nullptr;
     QLabel *lblResult = nullptr; // what the last run wrote
 
     InsuranceList &list() { return *m_list; }
+    // The letter's preview the last print opened, while it is open.
+    QPointer<ReportPreview> lastPreview;
     InsuranceSettings settingsFromBoxes() const;
 
 public slots:
@@ -56,6 +64,8 @@ public slots:
     void cxCheckBox1PropertiesChange(bool on);
     void cxButton1Click();
     void cxButton2Click();
+    void cxButton3Click();
+    void cxButton4Click();
 
 protected:
     void FormShow() override;
@@ -63,6 +73,12 @@ protected:
 private:
     std::unique_ptr<InsuranceList> m_list;
     QList<MappingRow> m_mapping;
+    // The dataset of the last letter printed since the form opened.
+    std::shared_ptr<MemoryDataset> m_letter;
+
+    enum class Outcome { Written, NotWritten, Stopped };
+    // The generation, and `then` in the same run once the pair is written.
+    Outcome generate(const std::function<void()> &then = {});
 
     void load_settings(const QString &siteCode);
     QWidget *boxOf(InsuranceBox box) const;

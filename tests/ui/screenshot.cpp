@@ -2,17 +2,23 @@
 // platform, over a temporary copy of the program folder; with a second file
 // name, also the insurance diskette form open in its tab, after a run of the
 // sample workshop; with four more, the workshop and the bank editors, each on
-// its list and its detail page; with one more, the bank transfer form.
+// its list and its detail page; with one more, the bank transfer form; with
+// two more, the preview of its list and the designer on the cover letter.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
-//                        [<bankrep.png>]]]
+//                        [<bankrep.png> [<preview.png> <designer.png>]]]]
 
+#include "data/tdm.h"
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
 #include "frmbankrep.h"
 #include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
+#include "insurance/coverletter.h"
 #include "programlook.h"
+#include "report/report.h"
+#include "report/reportdesigner.h"
+#include "report/reportpreview.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
@@ -95,8 +101,27 @@ int main(int argc, char *argv[])
         return 0;
     window.openNavigationItem(3); // "تهيه فايل بانک": the sample workshop, chosen by itself
     QTest::qWait(200);
-    if (auto *bank = window.findChild<TfrmBankRep *>())
+    auto *bank = window.findChild<TfrmBankRep *>();
+    if (bank)
         bank->cxLookupComboBox1->setCurrentIndex(0); // saderat, which numbers its files
     QTest::qWait(200);
-    return window.grab().save(QString::fromLocal8Bit(argv[7])) ? 0 : 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[7])))
+        return 1;
+    if (argc < 10 || !bank)
+        return argc < 10 ? 0 : 1;
+    bank->cxButton3->click(); // the sample workshop's list in its preview
+    if (!bank->lastPreview)
+        return 1;
+    bank->lastPreview->resize(900, 760);
+    QTest::qWait(300);
+    if (!bank->lastPreview->grab().save(QString::fromLocal8Bit(argv[8])))
+        return 1;
+    Report letter;
+    letter.loadTemplate(cover_letter_template(DM()));
+    letter.setDataset(cover_letter_sample());
+    ReportDesigner designer(letter);
+    designer.show();
+    designer.select({1, 1});
+    QTest::qWait(300);
+    return designer.grab().save(QString::fromLocal8Bit(argv[9])) ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "data/sitestore.h"
 #include "frmbankrep.h"
 #include "progressstrip.h"
+#include "report/report.h"
+#include "report/reportpreview.h"
 #include "scripteddialogs.h"
 
 #include <QAbstractItemView>
@@ -71,6 +73,9 @@ private slots:
     void checksMoveTheFocus();
     void cancelKeepsThePreviousFile();
     void emptyListIsNoSuccess();
+    void listOfTwoWorkshops();
+    void missingListTemplate();
+    void stopWhileLayingOut();
 };
 
 // One workshop in the database: it is chosen, its settings shown and its last
@@ -209,6 +214,79 @@ void TestFrmBankRep::emptyListIsNoSuccess()
     QVERIFY(f.dialogs.lastText().contains(u"فايل بانک تهيه نشد"_s));
     QVERIFY(!QFile::exists(out));
     QVERIFY(f.form->lblResult->text().isEmpty());
+}
+
+// "نمايش ليست": the payments of both workshops, workshop 3's first, in the
+// preview of the template "bank", with their sum.
+void TestFrmBankRep::listOfTwoWorkshops()
+{
+    FormFixture f(true);
+    f.open();
+    f.chooseSites(u"3,4"_s);
+    QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+    QCOMPARE(f.dialogs.texts(), QStringList{u"بانك را انتخاب نماييد"_s}); // although the list names no bank
+    QVERIFY(!f.form->lastPreview);
+    f.form->cxLookupComboBox1->hidePopup();
+
+    f.dialogs.clear();
+    f.chooseBank(11);
+    QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+    QVERIFY2(f.dialogs.texts().isEmpty(), qPrintable(f.dialogs.texts().join(u" | "_s)));
+    QVERIFY(f.form->lastPreview);
+    const ReportDocument &doc = f.form->lastPreview->report().document();
+    QCOMPARE(doc.pageCount(), 1);
+    QStringList amounts;
+    QStringList texts;
+    for (const ReportPlacedItem &placed : doc.pages.at(0).items) {
+        if (placed.item->text == u"[مبلغ]"_s)
+            amounts << placed.text;
+        texts << placed.text;
+    }
+    QCOMPARE(amounts, (QStringList{u"2,500,000"_s, u"3,000,000"_s, u"1,000,000"_s, u"2,000,000"_s}));
+    QVERIFY(texts.contains(u"8,500,000"_s));
+    QVERIFY(texts.contains(u"صفحه : 1 از 1"_s));
+    f.form->lastPreview->close();
+    QTRY_VERIFY(!f.form->lastPreview);
+
+    // No payment: the list's page with its headers and no rows.
+    setSiteRows(f.folder.dm(), 3, 3, 4);
+    f.chooseSites(u"3"_s);
+    f.chooseBank(11);
+    QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+    QVERIFY(f.form->lastPreview);
+    QCOMPARE(f.form->lastPreview->report().datasets().first()->rowCount(), 0);
+    QCOMPARE(f.form->lastPreview->report().pageCount(), 1);
+    f.form->lastPreview->close();
+}
+
+// A missing template says so and names its file; nothing is shown.
+void TestFrmBankRep::missingListTemplate()
+{
+    FormFixture f(true);
+    QVERIFY(QFile::remove(f.folder.file(u"reports/bank.rtpl"_s)));
+    f.open();
+    f.chooseSites(u"3"_s);
+    f.chooseBank(11);
+    QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QVERIFY2(f.dialogs.lastText().contains(u"bank.rtpl"_s), qPrintable(f.dialogs.lastText()));
+    QVERIFY(!f.form->lastPreview);
+}
+
+// The layout reports to the status area: its stop button ends the run with no preview.
+void TestFrmBankRep::stopWhileLayingOut()
+{
+    FormFixture f(true);
+    f.open();
+    f.chooseSites(u"3,4"_s);
+    f.chooseBank(11);
+    QObject::connect(f.form->progressStrip, &ProgressStrip::reported, f.form.get(), [&f](const QString &stage) {
+        if (stage == u"شمارش صفحات گزارش"_s)
+            f.form->progressStrip->btnCancel->click();
+    });
+    QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+    QCOMPARE(f.dialogs.texts(), QStringList{Cancelled().message()});
+    QVERIFY(!f.form->lastPreview);
 }
 
 QTEST_MAIN(TestFrmBankRep)

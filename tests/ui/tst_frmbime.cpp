@@ -2,7 +2,12 @@
 #include "data/messages.h"
 #include "dbase/dbftable.h"
 #include "frmbime.h"
+#include "pdftools.h"
 #include "progressstrip.h"
+#include "report/report.h"
+#include "report/reportdesigner.h"
+#include "report/reportpreview.h"
+#include "report/reportpreviewpane.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -10,12 +15,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -74,6 +82,30 @@ struct FormFixture {
         form->cxButtonEdit3->setText(dest.path());
     }
 };
+
+// Runs `drive` on the designer a button opens modally, then closes it. The
+// designer opens after the run, whose progress hands events on meanwhile: the
+// timer looks until it is there.
+void onDesigner(const std::function<void(ReportDesigner &)> &drive)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
+        auto *designer = qobject_cast<ReportDesigner *>(QApplication::activeModalWidget());
+        if (!designer)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        drive(*designer);
+        designer->done(QDialog::Rejected);
+    });
+    timer->start(20);
+}
+
+QString field(const Report &report, const QString &alias)
+{
+    const auto &ds = report.datasets().first();
+    return ds->value(0, ds->fieldIndex(alias)).toString();
+}
 
 } // namespace
 
@@ -224,6 +256,97 @@ private slots:
         QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
         QVERIFY2(f.dialogs.texts().contains(u"با موفقيت انجام شد"_s), qPrintable(f.dialogs.texts().join(u" | "_s)));
         QCOMPARE(records(f.dest.path(), u"dskwor00.dbf"_s), 4);
+    }
+
+    // The letter of the list just written, in the preview; the workshop's name
+    // as stored (an apostrophe too). A failed run after it prints nothing, and
+    // the designer then opens with the printed letter's row.
+    void letterAfterTheRun()
+    {
+        FormFixture f(true);
+        QSqlQuery q(f.folder.dm().UniConnection1());
+        TDM::run(q, u"update site set site_name = :n where site_code = 2"_s, {{u"n"_s, u"کارگاه 'آزمون'"_s}});
+        f.chooseWorkshop2();
+        QCOMPARE(f.form->cxButton3->text(), u"چاپ  فرم بيمه"_s);
+        QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts().last(), u"با موفقيت انجام شد"_s);
+        QVERIFY(f.form->lastPreview);
+        Report &letter = f.form->lastPreview->report();
+        QCOMPARE(f.form->lastPreview->pane->pageCount(), 1);
+        QCOMPARE(field(letter, u"نام کارگاه"_s), u"کارگاه 'آزمون'"_s);
+        QCOMPARE(field(letter, u"ماه"_s), u"آذر"_s);
+        QCOMPARE(field(letter, u"تعداد زن"_s), u"2"_s);
+        const QString pdf = f.dest.filePath(u"letter.pdf"_s);
+        f.dialogs.saveFiles << pdf;
+        QVERIFY(f.form->lastPreview->pdfClick());
+        QVERIFY(pdfText(pdf).contains(u"کارگاه 'آزمون'"_s));
+
+        f.form->lastPreview->close();
+        QTRY_VERIFY(!f.form->lastPreview);
+        f.dialogs.clear();
+        f.form->cxMaskEdit1->setText(u"140313"_s);
+        QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts(), QStringList{u"ماه اشتباه است"_s});
+        QVERIFY(!f.form->lastPreview);
+
+        QString shownName;
+        QString shownFile;
+        onDesigner([&](ReportDesigner &d) {
+            shownName = field(d.report(), u"نام کارگاه"_s);
+            shownFile = d.reportTemplate().filePath;
+        });
+        QTest::mouseClick(f.form->cxButton4, Qt::LeftButton);
+        QCOMPARE(shownName, u"کارگاه 'آزمون'"_s);
+        QCOMPARE(shownFile, QFileInfo(f.folder.file(u"reports/bime_letter.rtpl"_s)).absoluteFilePath());
+    }
+
+    // A missing letter template is said and named, not shown as an empty
+    // letter; "تغيير گزارش" then designs an empty report (with the sample row)
+    // that saves under the template's name, and the next letter prints from it.
+    void missingLetterTemplate()
+    {
+        FormFixture f(true);
+        const QString path = f.folder.file(u"reports/bime_letter.rtpl"_s);
+        QVERIFY(QFile::remove(path));
+        f.chooseWorkshop2();
+        QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtError);
+        QVERIFY2(f.dialogs.lastText().contains(u"bime_letter.rtpl"_s), qPrintable(f.dialogs.lastText()));
+        QVERIFY(!f.form->lastPreview);
+        QCOMPARE(records(f.dest.path(), u"dskwor00.dbf"_s), 4); // the pair itself was written
+
+        f.dialogs.clear();
+        bool saved = false;
+        bool empty = false;
+        int sampleFields = 0;
+        QString note;
+        QString sampleName;
+        onDesigner([&](ReportDesigner &d) {
+            empty = d.reportTemplate().bands.isEmpty();
+            note = d.lblNote->text();
+            sampleFields = d.fieldList->topLevelItem(0)->childCount();
+            sampleName = field(d.report(), u"نام کارگاه"_s);
+            d.addBand(ReportBandType::MasterData);
+            d.addField(u"[نام کارگاه] - [سال]"_s, 0, QPointF(10, 0));
+            saved = d.save();
+        });
+        QTest::mouseClick(f.form->cxButton4, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtWarning);
+        QVERIFY(f.dialogs.lastText().contains(u"bime_letter.rtpl"_s));
+        QVERIFY(empty && saved);
+        QVERIFY(note.contains(u"bime_letter.rtpl"_s));
+        QCOMPARE(sampleFields, 14);
+        QCOMPARE(sampleName, u"نام کارگاه"_s); // the sample row: no letter printed yet
+        const ReportTemplate made = ReportTemplate::load(path);
+        QCOMPARE(made.name, u"bime_letter"_s);
+        QCOMPARE(made.bands.size(), 1);
+        QCOMPARE(made.bands.first().dataset, u"frxDBDataset1"_s);
+
+        QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+        QVERIFY(f.form->lastPreview);
+        const ReportDocument &doc = f.form->lastPreview->report().document();
+        QCOMPARE(doc.pages.at(0).items.first().text, u"کارگاه آزمون - 3"_s);
+        f.form->lastPreview->close();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "report/reportlayout.h"
 
 #include "data/apperror.h"
+#include "data/progress.h"
 #include "report/reportexpression.h"
 
 #include <vector>
@@ -299,7 +300,9 @@ struct ReportLayout::Impl : ReportEvalContext {
     {
         const int rows = datasetPointers.at(master->dataset)->rowCount();
         std::vector<QString> values(groupHeaders.size());
+        progress::stage(countOnly ? u"شمارش صفحات گزارش"_s : u"آماده کردن گزارش"_s, rows);
         for (row = 0; row < rows; ++row) {
+            progress::step(row);
             int changed = row == 0 && !groupHeaders.empty() ? 0 : -1;
             for (int level = 0; changed < 0 && level < int(groupHeaders.size()); ++level) {
                 if (groupValue(level) != values[size_t(level)])

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+class ProgressStrip;
+class QPageLayout;
+class QPrinter;
+class QToolButton;
+class Report;
+class ReportPreviewPane;
+
+// The preview window of a prepared report: its pages, and from there print
+// (the system's print dialog), page setup and a PDF. It owns the report and
+// closes by itself; the form that opened it goes on.
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    explicit ReportPreview(std::unique_ptr<Report> report, QWidget *parent = nullptr);
+    ~ReportPreview() override;
+
+    // A preview window of its own for the report, shown and deleted when closed.
+    static ReportPreview *open(std::unique_ptr<Report> report, QWidget *parent);
+
+    Report &report() { return *m_report; }
+
+    ReportPreviewPane *pane = nullptr;
+    QToolButton *btnPrint = nullptr;
+    QToolButton *btnPageSetup = nullptr;
+    QToolButton *btnPdf = nullptr;
+    QToolButton *btnClose = nullptr;
+    ProgressStrip *progressStrip = nullptr;
+
+public slots:
+    // The print dialog, then the pages it asks for.
+    void printClick();
+    void pageSetupClick();
+    // Asks for a file name and writes the report there as a PDF.
+    bool pdfClick();
+
+public:
+    // Prints the pages of the printer's range (all when none) on it.
+    void print(QPrinter &printer);
+    // Lays the report out again on the paper and margins of `layout`.
+    bool applyPageLayout(const QPageLayout &layout);
+    // The report's own paper on a printer: its page size, no margins of the
+    // printer's (the report has its own).
+    void setupPrinter(QPrinter &printer) const;
+
+private:
+    std::unique_ptr<Report> m_report;
+};
