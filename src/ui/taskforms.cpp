@@ -2,6 +2,7 @@
 #include "editors/frmsite.h"
 #include "frmbankrep.h"
 #include "frmbime.h"
+#include "frmpaylist.h"
 #include "internetupdateaction.h"
 #include "taskregistry.h"
 
@@ -14,5 +15,6 @@ void TaskRegistry::registerShippedTasks()
     TaskRegistry::registerTask(u"TfrmBank"_s, [] { return new TfrmBank; });
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
     TaskRegistry::registerTask(u"TfrmBankRep"_s, [] { return new TfrmBankRep; });
+    TaskRegistry::registerTask(u"TfrmPayList"_s, [] { return new TfrmPayList; });
     TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
 }

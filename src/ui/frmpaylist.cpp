@@ -1,0 +1,244 @@
+#include "frmpaylist.h"
+
+#include "data/apperror.h"
+#include "data/messages.h"
+#include "data/sitestore.h"
+#include "data/tdm.h"
+#include "formboxes.h"
+#include "popup/frmpopup.h"
+#include "progressstrip.h"
+#include "report/missingtemplateerror.h"
+#include "report/report.h"
+#include "report/reportdesigner.h"
+#include "report/reportpreview.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QLineEdit *shownOnly(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    edit->setEnabled(false); // the Excel settings are edited in the column mapping and insurance forms
+    return edit;
+}
+
+QLabel *note(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: #1f4e99"_s);
+    return label;
+}
+
+} // namespace
+
+TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::make_unique<PayList>(DM()))
+{
+    setWindowTitle(u"ليست حقوق"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    resize(640, 520);
+
+    cxButtonEdit1 = new QLineEdit;
+    siteButton = new QToolButton;
+    cxButtonEdit2 = shownOnly(new QLineEdit);
+    makePathBox(cxButtonEdit2);
+    cxCurrencyEdit2 = shownOnly(numberBox());
+    cxCurrencyEdit2->setToolTip(u"اولين Sheet با عدد 1 دومي با عدد 2 و ..."_s);
+    cxCurrencyEdit3 = shownOnly(numberBox());
+    cxCurrencyEdit4 = shownOnly(numberBox());
+    cxCurrencyEdit4->setToolTip(u"جمع ليست نبايد جزو شماره پايان باشد"_s);
+    cxMaskEdit1 = new QLineEdit;
+    cxMaskEdit1->setInputMask(u"0000/00;_"_s);
+    cxMaskEdit1->setLayoutDirection(Qt::LeftToRight);
+    edtExcelPassword = passwordBox();
+
+    auto *form = new QFormLayout;
+    form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
+    form->addRow(QString(), note(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(u"فايل اکسل :"_s, cxButtonEdit2);
+    form->addRow(u"شماره Sheet در اکسل :"_s, cxCurrencyEdit2);
+    form->addRow(u"رديف شروع اطلاعات :"_s, cxCurrencyEdit3);
+    form->addRow(u"رديف پايان اطلاعات :"_s, cxCurrencyEdit4);
+    form->addRow(u"سال و ماه :"_s, cxMaskEdit1);
+    form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
+    form->addRow(QString(), note(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
+    form->addRow(QString(), note(u"براي تغيير فيش ميتوانيد از طريق منوي تغيير گزارش اقدام نماييد"_s));
+    form->addRow(QString(), note(u"قبل از تغيير گزارش لازم است از فايل هاي گزارشات در فودر reports نسخه پشتيبان تهيه کنيد"_s));
+
+    cxButton1 = new QPushButton(u"نمايش ليست حقوق"_s);
+    cxButton3 = new QPushButton(u"تغيير گزارش"_s);
+    cxButton2 = new QPushButton(u"انصراف"_s);
+    cxButton4 = new QPushButton(u"راهنما"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton3);
+    buttons->addStretch();
+    buttons->addWidget(cxButton4);
+    buttons->addWidget(cxButton2);
+
+    progressStrip = new ProgressStrip;
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addStretch();
+    outer->addLayout(buttons);
+    outer->addWidget(progressStrip);
+
+    connect(siteButton, &QToolButton::clicked, this, &TfrmPayList::cxButtonEdit1PropertiesButtonClick);
+    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmPayList::cxButtonEdit1Exit);
+    connect(cxButton1, &QPushButton::clicked, this, &TfrmPayList::cxButton1Click);
+    connect(cxButton3, &QPushButton::clicked, this, &TfrmPayList::cxButton3Click);
+    connect(cxButton2, &QPushButton::clicked, this, &TfrmPayList::cxButton2Click);
+}
+
+TfrmPayList::~TfrmPayList() = default;
+
+void TfrmPayList::FormShow()
+{
+    const QList<qint64> codes = SiteStore(DM()).codes(2);
+    if (codes.size() == 1) {
+        cxButtonEdit1->setText(QString::number(codes.first()));
+        load_settings(cxButtonEdit1->text());
+        cxMaskEdit1->setFocus();
+    }
+    cxButton1->setText(kind == u"fish"_s ? u"نمايش فيش حقوقي"_s : u"نمايش ليست حقوق"_s);
+    if (kind == u"fish"_s)
+        setWindowTitle(u"فيش حقوقي"_s);
+}
+
+void TfrmPayList::cxButtonEdit1PropertiesButtonClick()
+{
+    const std::optional<QVariant> codes = get_popup(u"site_code"_s, u"*"_s, QVariant(), true);
+    if (codes && !codes->isNull()) {
+        cxButtonEdit1->setText(codes->toString());
+        load_settings(cxButtonEdit1->text());
+    }
+}
+
+void TfrmPayList::cxButtonEdit1Exit()
+{
+    const QString sites = cxButtonEdit1->text().trimmed();
+    if (!sites.isEmpty())
+        load_settings(sites);
+}
+
+void TfrmPayList::load_settings(const QString &sites)
+{
+    const PayListSettings s = m_payList->load_settings(sites);
+    cxButtonEdit2->setText(s.excel_file);
+    cxCurrencyEdit2->setText(s.sheet_index);
+    cxCurrencyEdit3->setText(s.start_no);
+    cxCurrencyEdit4->setText(s.end_no);
+    cxMaskEdit1->setText(s.ym);
+}
+
+PayListSettings TfrmPayList::settingsFromBoxes() const
+{
+    PayListSettings s;
+    s.sites = cxButtonEdit1->text().trimmed();
+    s.excel_file = cxButtonEdit2->text();
+    s.sheet_index = cxCurrencyEdit2->text();
+    s.start_no = cxCurrencyEdit3->text();
+    s.end_no = cxCurrencyEdit4->text();
+    s.ym = cxMaskEdit1->text().remove(u'/').remove(u'_').trimmed();
+    s.password = edtExcelPassword->text();
+    return s;
+}
+
+QWidget *TfrmPayList::boxOf(BankBox box) const
+{
+    switch (box) {
+    case BankBox::Site:
+        return cxButtonEdit1;
+    case BankBox::ExcelFile:
+        return cxButtonEdit2;
+    case BankBox::StartNo:
+        return cxCurrencyEdit3;
+    case BankBox::EndNo:
+        return cxCurrencyEdit4;
+    case BankBox::Sheet:
+        return cxCurrencyEdit2;
+    default:
+        break; // the year and month box keeps the focus where it was
+    }
+    return nullptr;
+}
+
+std::shared_ptr<MemoryDataset> TfrmPayList::readRecords(const PayListSettings &s)
+{
+    std::shared_ptr<MemoryDataset> data;
+    progressStrip->run([&] { data = m_payList->fill_pay_list(s); });
+    return data;
+}
+
+// The kind's template; a missing one is said and named (`note` then holds the
+// message for the designer, which starts an empty report under its name).
+bool TfrmPayList::loadTemplate(Report &report, QString *note)
+{
+    try {
+        report.loadTemplate(m_payList->templatePath(kind));
+    } catch (const MissingTemplateError &e) {
+        MessageDialog(e.message(), TMsgDlgType::mtWarning, mbOK, 0);
+        if (note)
+            *note = e.message();
+        return note != nullptr;
+    } catch (const AppError &e) {
+        // A file that is no template of ours is not overwritten by an empty one.
+        MessageDialog(e.message(), TMsgDlgType::mtError, mbOK, 0);
+        return false;
+    }
+    return true;
+}
+
+void TfrmPayList::cxButton1Click()
+{
+    const PayListSettings s = settingsFromBoxes();
+    BankBox failed = BankBox::None;
+    showingErrors([&] { failed = m_payList->check(s); });
+    if (failed != BankBox::None) {
+        focusBox(boxOf(failed));
+        return;
+    }
+    const std::shared_ptr<MemoryDataset> data = readRecords(s);
+    if (!data)
+        return;
+    auto report = std::make_unique<Report>();
+    if (!loadTemplate(*report, nullptr))
+        return;
+    report->setDataset(data);
+    if (progressStrip->run([&] { report->prepare(); }))
+        lastPreview = ReportPreview::open(std::move(report), this);
+}
+
+// The kind's template in the designer with the records of the boxes' workshops,
+// read without the show button's checks.
+void TfrmPayList::cxButton3Click()
+{
+    const PayListSettings s = settingsFromBoxes();
+    if (s.sites.isEmpty()) {
+        ShowInformation(u"ابتدا کارگاه را انتخاب نماييد"_s);
+        return;
+    }
+    const std::shared_ptr<MemoryDataset> data = readRecords(s);
+    if (!data)
+        return;
+    Report report;
+    QString note;
+    if (!loadTemplate(report, &note))
+        return;
+    report.setDataset(data);
+    ReportDesigner::design(report, this, note);
+}
+
+void TfrmPayList::cxButton2Click()
+{
+    Close();
+}
