@@ -7,6 +7,7 @@
 #include "data/apperror.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
+#include "paylistfixture.h"
 #include "pdftools.h"
 #include "report/persianwords.h"
 #include "scripteddialogs.h"
@@ -21,25 +22,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The sample workshop 1 and a copy of it, workshop 2 (with the sample's
-// mapping), reading the two sheets of paylist.xlsx.
 struct Fixture {
     TestFolder folder;
     ScriptedDialogs dialogs;
     Fixture()
     {
         folder.connect();
-        SiteStore sites(folder.dm());
-        SiteRow two = *sites.find(1);
-        two.site_code = 2;
-        two.site_name = u"کارگاه دوم"_s;
-        sites.add(two);
-        const QString book = TestFolder::testData(u"paylist/paylist.xlsx"_s);
-        QSqlQuery q(folder.dm().UniConnection1());
-        TDM::run(q,
-                 u"update site set excel_file = :book, sheet_index = site_code, start_no = 4, "
-                 u"end_no = case site_code when 1 then 6 else 5 end"_s,
-                 {{u"book"_s, book}});
+        addPayListWorkshops(folder.dm());
     }
     PayListSettings settings(const QString &sites, const QString &ym = u"140311"_s)
     {
