@@ -2,6 +2,7 @@
 #include "editors/frmsite.h"
 #include "frmbime.h"
 #include "internetupdateaction.h"
+#include "mapping/frmexcelmapping.h"
 #include "taskregistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -11,6 +12,7 @@ void TaskRegistry::registerShippedTasks()
 {
     TaskRegistry::registerTask(u"TfrmSite"_s, [] { return new TfrmSite; });
     TaskRegistry::registerTask(u"TfrmBank"_s, [] { return new TfrmBank; });
+    TaskRegistry::registerTask(u"TfrmExcelMapping"_s, [] { return new TfrmExcelMapping; });
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
     TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
 }

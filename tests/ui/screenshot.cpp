@@ -2,14 +2,17 @@
 // platform, over a temporary copy of the program folder; with a second file
 // name, also the insurance diskette form open in its tab, after a run of the
 // sample workshop; with four more, the workshop and the bank editors, each on
-// its list and its detail page.
-//     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>]]
+// its list and its detail page; with one more, the column mapping form over the
+// sample workbook, its pairs made by the suggestion.
+//     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
+//                        [<mapping.png>]]]
 
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
 #include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
+#include "mapping/frmexcelmapping.h"
 #include "programlook.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
@@ -37,6 +40,25 @@ template <typename Editor> bool shootEditor(TfrmMain &window, int navigationRow,
     const bool saved = window.grab().save(QString::fromLocal8Bit(detail));
     editor->cancelClick();
     return saved;
+}
+
+// The mapping form of the sample workshop: its caption row read, the pairs
+// put back and made again by the suggestion, so that the picture shows the
+// three lists with the first data row beside the captions.
+bool shootMapping(TfrmMain &window, const char *file)
+{
+    window.openNavigationItem(1); // "تطبيق ستونها"
+    QTest::qWait(200);
+    auto *form = window.findChild<TfrmExcelMapping *>();
+    if (!form)
+        return false;
+    ScriptedDialogs answers; // the message of a suggestion that finds nothing stays unseen
+    form->cxCaptionNo->setText(u"3"_s);
+    form->cxButton6->click();
+    form->cxButton3->click();
+    form->btnSuggest->click();
+    QTest::qWait(200);
+    return window.grab().save(QString::fromLocal8Bit(file));
 }
 
 int main(int argc, char *argv[])
@@ -86,6 +108,7 @@ int main(int argc, char *argv[])
         return 1;
     if (argc < 7)
         return 0;
-    return shootEditor<TfrmSite>(window, 0, argv[3], argv[4]) && shootEditor<TfrmBank>(window, 6, argv[5], argv[6]) ? 0
-                                                                                                                    : 1;
+    if (!shootEditor<TfrmSite>(window, 0, argv[3], argv[4]) || !shootEditor<TfrmBank>(window, 6, argv[5], argv[6]))
+        return 1;
+    return argc < 8 || shootMapping(window, argv[7]) ? 0 : 1;
 }
