@@ -2,6 +2,8 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "data/sitestore.h"
+#include "data/tdm.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/workbookreader.h"
 
@@ -23,6 +25,11 @@
 #endif
 
 using namespace Qt::Literals::StringLiterals;
+
+bool standardErrorIsTerminal()
+{
+    return isatty(fileno(stderr));
+}
 
 bool isInteractive()
 {
@@ -109,4 +116,22 @@ QString promptPasswordIfNeeded(const QString &workbook, const QString &password)
             return password;
     }
     return dialogProvider()->password(u"پسورد فایل اکسل :"_s);
+}
+
+QString wholeNumberOption(const QString &text, const QString &option)
+{
+    const QString t = latinDigits(text).trimmed();
+    bool whole = false;
+    if (t.toLongLong(&whole) < 0 || !whole)
+        throw AppError(u"مقدار "_s + option + u" بايد عدد باشد : "_s + quotedValue(text));
+    return t;
+}
+
+void checkSiteCodes(const QString &sites)
+{
+    SiteStore store(DM());
+    for (const QString &part : latinDigits(sites).split(u',')) {
+        if (!store.exists(part.trimmed()))
+            throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s + u" (--site "_s + quotedValue(part) + u')');
+    }
 }

@@ -5,6 +5,8 @@
 
 // True when standard input and standard error are a terminal.
 bool isInteractive();
+// Whether standard error is a terminal (progress is shown there only then).
+bool standardErrorIsTerminal();
 
 // One line from the terminal; without echo when `echo` is false (a password).
 std::string readTerminalLine(bool echo);
@@ -18,3 +20,11 @@ QString workbookPassword(const QString &passwordFile);
 // Opens nothing itself: when `password` is empty, the workbook asks for one and
 // the terminal is interactive, prompts without echo. Returns the password to use.
 QString promptPasswordIfNeeded(const QString &workbook, const QString &password);
+
+// The value of a whole-number option (Persian digits too). Throws AppError
+// naming the option for anything else.
+QString wholeNumberOption(const QString &text, const QString &option);
+
+// Every code of a workshop list ("1,2") must name a workshop: a mistyped code
+// would drop its employees silently. Throws AppError naming the code.
+void checkSiteCodes(const QString &sites);

@@ -15,39 +15,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// A Jalali date written YYYY/MM/DD as yyyymmdd.
-QString depositDate(const QString &text)
-{
-    const QStringList parts = latinDigits(text).trimmed().split(u'/');
-    bool ok = parts.size() == 3;
-    const int y = ok ? parts.at(0).toInt(&ok) : 0;
-    const int m = ok ? parts.at(1).toInt(&ok) : 0;
-    const int d = ok ? parts.at(2).toInt(&ok) : 0;
-    const int days = m <= 6 ? 31 : 30;
-    if (!ok || y < 1300 || y > 1499 || m < 1 || m > 12 || d < 1 || d > days)
-        throw AppError(u"تاريخ واريز بايد به شکل 1403/11/29 باشد : "_s + quotedValue(text));
-    return QString::number(y) + QString::number(m).rightJustified(2, u'0') + QString::number(d).rightJustified(2, u'0');
-}
-
-QString wholeNumber(const QString &text, const QString &option)
-{
-    const QString t = latinDigits(text).trimmed();
-    bool whole = false;
-    if (t.toLongLong(&whole) < 0 || !whole)
-        throw AppError(u"مقدار "_s + option + u" بايد عدد باشد : "_s + quotedValue(text));
-    return t;
-}
-
-// Every code must name a workshop: a mistyped code would drop its employees unpaid.
-void checkSites(const QString &sites)
-{
-    SiteStore store(DM());
-    for (const QString &part : latinDigits(sites).split(u',')) {
-        if (!store.exists(part.trimmed()))
-            throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s + u" (--site "_s + quotedValue(part) + u')');
-    }
-}
-
 // The dBase and workbook formats are not made here: the run would end without a word.
 void checkFormat(const QString &bankId)
 {
@@ -62,17 +29,19 @@ int bankFile(CliContext &context)
     const QString sites = takeOption(args, u"--site"_s);
     if (sites.trimmed().isEmpty())
         throw AppError(u"کارگاه بايد انتخاب شود"_s + u" (--site)"_s);
-    checkSites(sites);
+    checkSiteCodes(sites);
     BankTransfer transfer(DM());
     BankSettings s = transfer.load_settings(sites);
     if (args.contains(u"--bank"_s)) {
-        s.bank_id = wholeNumber(takeOption(args, u"--bank"_s), u"--bank"_s);
+        s.bank_id = wholeNumberOption(takeOption(args, u"--bank"_s), u"--bank"_s);
         s.series = transfer.seriesOf(s.bank_id);
     }
     if (args.contains(u"--series"_s))
-        s.series = wholeNumber(takeOption(args, u"--series"_s), u"--series"_s);
+        s.series = wholeNumberOption(takeOption(args, u"--series"_s), u"--series"_s);
     if (args.contains(u"--date"_s))
-        s.date = depositDate(takeOption(args, u"--date"_s));
+        s.date = takeOption(args, u"--date"_s);
+    if (!s.date.isEmpty())
+        BankTransfer::depositDate(s.date); // refused before anything is read
     s.out = takeOption(args, u"--out"_s);
     const QString passwordFile = takeOption(args, u"--password-file"_s);
     if (!args.isEmpty())
@@ -88,6 +57,6 @@ int bankFile(CliContext &context)
 const CliCommandRegistration bankFileCommand(
     {u"bank-file"_s,
      u"bank-file --site CODES --bank ID --out FILE [--series N] [--date YYYY/MM/DD] [--password-file F] [--yes]"_s,
-     true, bankFile});
+     true, bankFile, true});
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
+#include "insurance/coverletter.h"
 #include "insurance/insurancelist.h"
+#include "report/report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,6 +75,7 @@ int insurance(CliContext &context)
     InsuranceSettings s = list.load_settings(site);
     applyOptions(args, s);
     const QString passwordFile = takeOption(args, u"--password-file"_s);
+    const QString letterPdf = takeOption(args, u"--letter-pdf"_s);
     if (!args.isEmpty())
         throw AppError(u"گزینه ناشناخته: "_s + args.join(u' '));
     // The form's folder chooser offers only folders that exist; here a new one is made.
@@ -82,16 +85,26 @@ int insurance(CliContext &context)
     s.password = workbookPassword(passwordFile);
     if (!s.excel_file.isEmpty())
         s.password = promptPasswordIfNeeded(s.excel_file, s.password);
+    // The letter's template is looked at before anything is written: a missing
+    // one would otherwise be found only after the pair is in place.
+    Report letter;
+    if (!letterPdf.isEmpty())
+        letter.loadTemplate(cover_letter_template(DM()));
     if (!list.generate(s))
         return 1;
     printOut(list.lastResult.summary().replace(u"\r\n"_s, u"\n"_s));
+    if (!letterPdf.isEmpty()) {
+        letter.setDataset(cover_letter_dataset(DM(), list, site));
+        letter.exportPdf(letterPdf);
+        printOut(letterPdf);
+    }
     return 0;
 }
 
 const CliCommandRegistration insuranceCommand(
     {u"insurance"_s,
      u"insurance --site N [--ym YYYYMM] [--kind 1|2|3] [--listno N] [--descr TEXT] [--workbook FILE] [--sheet N] "
-     u"[--start R] [--end R | --smart-end] [--dest DIR] [--password-file F] [--yes]"_s,
-     true, insurance});
+     u"[--start R] [--end R | --smart-end] [--dest DIR] [--password-file F] [--letter-pdf FILE] [--yes]"_s,
+     true, insurance, true, true});
 
 } // namespace

@@ -16,6 +16,8 @@ struct CliCommand {
     QString usage;                        // one line, shown by "payroll-cli help"
     bool needsDatabase = false;           // open payroll.db of the program folder first
     std::function<int(CliContext &)> run; // the exit status
+    bool long_running = false;            // shows its progress on a terminal and stops cleanly on Ctrl+C
+    bool paints = false;                  // draws a report: needs fonts and a graphics platform
 };
 
 void registerCliCommand(const CliCommand &command);

@@ -6,8 +6,11 @@
 #include "data/apperror.h"
 #include "data/startup.h"
 #include "data/tdm.h"
+#include "terminalprogress.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <new>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,6 +37,11 @@ int runCommand(const CliCommand &command, CliContext &context, TDM &dm)
         if (!open_database(dm))
             return 1;
         prepare_database(dm);
+    }
+    if (command.long_running) {
+        TerminalProgress terminal;
+        ProgressScope scope(&terminal);
+        return command.run(context);
     }
     return command.run(context);
 }
@@ -64,11 +72,36 @@ int run(QStringList args, CliDialogs &dialogs, TDM &dm)
     return 2;
 }
 
+// Drawing a report (fonts, text shaping, PDF) needs a graphics application;
+// the other commands start without one. A PDF is drawn off screen.
+bool paints(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == u"--pdf"_s || arg == u"--letter-pdf"_s)
+            return true;
+        for (const CliCommand &c : cliCommands()) {
+            if (c.paints && c.name == arg)
+                return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    if (!paints(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(u"payroll-cli"_s);
     QStringList args = QCoreApplication::arguments().mid(1);
 
@@ -78,6 +111,9 @@ int main(int argc, char *argv[])
 
     try {
         return run(args, dialogs, *dm);
+    } catch (const Cancelled &e) {
+        printErr(e.message());
+        return 130; // as a program stopped by Ctrl+C
     } catch (const AppError &e) {
         printErr(e.message());
         return 1;

@@ -1,5 +1,11 @@
 #include "formboxes.h"
 
+#include "data/apperror.h"
+#include "data/messages.h"
+
+#include <QAction>
+#include <QPainter>
+#include <QPainterPath>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -32,4 +38,59 @@ void makePathBox(QLineEdit *edit)
 {
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+bool showingErrors(const std::function<void()> &command)
+{
+    try {
+        command();
+        return true;
+    } catch (const AppError &e) {
+        MessageDialog(e.message(), TMsgDlgType::mtError, mbOK, 0);
+    } catch (const std::bad_alloc &) {
+        MessageDialog(u"حافظه کافي نيست ، عمليات متوقف شد"_s, TMsgDlgType::mtError, mbOK, 0);
+    }
+    return false;
+}
+
+void focusBox(QWidget *box)
+{
+    if (box && box->isEnabled() && box->isVisible())
+        box->setFocus();
+}
+
+namespace {
+
+// An eye, drawn here: no icon theme on Windows.
+QIcon eyeIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(70, 70, 70), 2.5));
+    QPainterPath lids;
+    lids.moveTo(3, 16);
+    lids.quadTo(16, 3, 29, 16);
+    lids.quadTo(16, 29, 3, 16);
+    p.drawPath(lids);
+    p.setBrush(QColor(70, 70, 70));
+    p.drawEllipse(QPointF(16, 16), 4.5, 4.5);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+QLineEdit *passwordBox()
+{
+    auto *edit = new QLineEdit;
+    edit->setEchoMode(QLineEdit::Password);
+    makePathBox(edit); // typed left to right, like the password itself
+    QAction *reveal = edit->addAction(eyeIcon(), QLineEdit::TrailingPosition);
+    reveal->setCheckable(true);
+    reveal->setToolTip(u"نمايش پسورد"_s);
+    QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    return edit;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QToolButton;
@@ -17,3 +18,14 @@ QLineEdit *numberBox();
 
 // A box that holds a path: shown left to right inside the right-to-left form.
 void makePathBox(QLineEdit *edit);
+
+// Runs a form's command; an error it raises reaches the user as its own
+// message in the message dialog (false then).
+bool showingErrors(const std::function<void()> &command);
+
+// Puts the focus in the box a failed check named, when the box can take it.
+void focusBox(QWidget *box);
+
+// A password box: shown as "*", with a button at its end that shows the text
+// while it is held down. Its text is never stored.
+QLineEdit *passwordBox();

@@ -6,6 +6,7 @@
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "popup/frmpopup.h"
+#include "progressstrip.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,6 +93,8 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     outer->addLayout(form);
     outer->addStretch();
     outer->addLayout(buttons);
+    progressStrip = new ProgressStrip;
+    outer->addWidget(progressStrip);
     outer->addWidget(lblResult);
 
     connect(siteButton, &QToolButton::clicked, this, &TfrmBime::cxButtonEdit1PropertiesButtonClick);
@@ -104,15 +107,6 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
 }
 
 TfrmBime::~TfrmBime() = default;
-
-void TfrmBime::showEvent(QShowEvent *event)
-{
-    TaskForm::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
 
 void TfrmBime::FormShow()
 {
@@ -238,17 +232,11 @@ void TfrmBime::cxButton1Click()
 {
     InsuranceBox failed = InsuranceBox::None;
     lblResult->clear();
-    try {
-        if (m_list->generate(settingsFromBoxes(), &failed))
-            showResult(m_list->lastResult.summary());
-    } catch (const AppError &e) {
-        MessageDialog(e.message(), TMsgDlgType::mtError, mbOK, 0);
-    } catch (const std::bad_alloc &) {
-        MessageDialog(u"حافظه کافي نيست ، عمليات متوقف شد"_s, TMsgDlgType::mtError, mbOK, 0);
-    }
-    QWidget *box = boxOf(failed);
-    if (box && box->isEnabled() && box->isVisible())
-        box->setFocus();
+    bool written = false;
+    progressStrip->run([&] { written = m_list->generate(settingsFromBoxes(), &failed); });
+    if (written)
+        showResult(m_list->lastResult.summary());
+    focusBox(boxOf(failed));
 }
 
 void TfrmBime::cxButton2Click()

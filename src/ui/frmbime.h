@@ -6,6 +6,7 @@
 #include <QList>
 #include <memory>
 
+class ProgressStrip;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -41,6 +42,7 @@ public:
     QPushButton *cxButton1 = nullptr; // generate
     QPushButton *cxButton2 = nullptr; // close
     QPushButton *helpButton = nullptr;
+    ProgressStrip *progressStrip = nullptr;
     QLabel *lblResult = nullptr; // what the last run wrote
 
     InsuranceList &list() { return *m_list; }
@@ -56,14 +58,12 @@ public slots:
     void cxButton2Click();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
 
 private:
     std::unique_ptr<InsuranceList> m_list;
     QList<MappingRow> m_mapping;
-    bool m_shown = false;
 
-    void FormShow();
     void load_settings(const QString &siteCode);
     QWidget *boxOf(InsuranceBox box) const;
     void showResult(const QString &summary);

@@ -1,22 +1,11 @@
 #include "programfonts.h"
 
+#include "report/reportfonts.h"
+
 #include <QApplication>
-#include <QDirIterator>
-#include <QFontDatabase>
 #include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
-
-void registerTahoma()
-{
-    if (QFontDatabase::families().contains(u"Tahoma"_s))
-        return;
-    for (const QString &folder : {u"/usr/share/fonts"_s, u"/usr/share/wine/fonts"_s}) {
-        QDirIterator it(folder, {u"tahoma.ttf"_s, u"tahomabd.ttf"_s}, QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            QFontDatabase::addApplicationFont(it.next());
-    }
-}
 
 QFont tahoma(int points, bool bold)
 {

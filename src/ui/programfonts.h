@@ -2,9 +2,8 @@
 
 #include <QFont>
 
-// The forms are drawn in Tahoma. Where the system lacks it, Debian's fonts-wine
-// ships one outside the fontconfig path; this registers it with the application.
-void registerTahoma();
+// The forms are drawn in Tahoma, registered by the report engine's registerTahoma().
+#include "report/reportfonts.h"
 
 // Tahoma at that size: the font every form, grid and dialog of the program uses.
 QFont tahoma(int points, bool bold = false);

@@ -24,6 +24,15 @@ bool TaskForm::Close()
     return true;
 }
 
+void TaskForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
 bool TaskForm::event(QEvent *event)
 {
     if (event->type() == KeyNameEvent::eventType()) {

@@ -41,4 +41,10 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    // The form's opening steps, run when it is first shown.
+    virtual void FormShow() {}
+
+private:
+    bool m_shown = false;
 };

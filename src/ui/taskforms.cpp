@@ -1,5 +1,6 @@
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
+#include "frmbankrep.h"
 #include "frmbime.h"
 #include "internetupdateaction.h"
 #include "mapping/frmexcelmapping.h"
@@ -14,5 +15,6 @@ void TaskRegistry::registerShippedTasks()
     TaskRegistry::registerTask(u"TfrmBank"_s, [] { return new TfrmBank; });
     TaskRegistry::registerTask(u"TfrmExcelMapping"_s, [] { return new TfrmExcelMapping; });
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
+    TaskRegistry::registerTask(u"TfrmBankRep"_s, [] { return new TfrmBankRep; });
     TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
 }

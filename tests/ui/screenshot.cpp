@@ -2,13 +2,15 @@
 // platform, over a temporary copy of the program folder; with a second file
 // name, also the insurance diskette form open in its tab, after a run of the
 // sample workshop; with four more, the workshop and the bank editors, each on
-// its list and its detail page; with one more, the column mapping form over the
-// sample workbook, its pairs made by the suggestion.
+// its list and its detail page; with one more, the bank transfer form; with
+// one more, the column mapping form over the sample workbook, its pairs made
+// by the suggestion.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
-//                        [<mapping.png>]]]
+//                        [<bankrep.png> [<mapping.png>]]]]
 
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
+#include "frmbankrep.h"
 #include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
@@ -18,6 +20,7 @@
 #include "testfolder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -110,5 +113,14 @@ int main(int argc, char *argv[])
         return 0;
     if (!shootEditor<TfrmSite>(window, 0, argv[3], argv[4]) || !shootEditor<TfrmBank>(window, 6, argv[5], argv[6]))
         return 1;
-    return argc < 8 || shootMapping(window, argv[7]) ? 0 : 1;
+    if (argc < 8)
+        return 0;
+    window.openNavigationItem(3); // "تهيه فايل بانک": the sample workshop, chosen by itself
+    QTest::qWait(200);
+    if (auto *bank = window.findChild<TfrmBankRep *>())
+        bank->cxLookupComboBox1->setCurrentIndex(0); // saderat, which numbers its files
+    QTest::qWait(200);
+    if (!window.grab().save(QString::fromLocal8Bit(argv[7])))
+        return 1;
+    return argc < 9 || shootMapping(window, argv[8]) ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 #include "data/messages.h"
 #include "dbase/dbftable.h"
 #include "frmbime.h"
+#include "progressstrip.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -173,6 +174,19 @@ private slots:
             QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
             QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtError);
         }
+        // Stopped from the status area while the rows are read (the replace
+        // question answered first): the pair as it was.
+        f.dialogs.clear();
+        f.form->cxButtonEdit2->setText(TestFolder::testData(u"insurance/payroll.xlsx"_s));
+        f.form->edtExcelPassword->clear();
+        QObject::connect(f.form->progressStrip, &ProgressStrip::reported, f.form.get(), [&f](const QString &stage) {
+            if (stage == u"خواندن رديف هاي اکسل"_s)
+                f.form->progressStrip->btnCancel->click();
+        });
+        QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
+        QCOMPARE(f.dialogs.lastText(), Cancelled().message());
+        QVERIFY(f.form->lblResult->text().isEmpty());
+
         QCOMPARE(bytesOf(f.dest.filePath(u"dskwor00.dbf"_s)), worker);
         QCOMPARE(bytesOf(f.dest.filePath(u"dskkar00.dbf"_s)), header);
         QCOMPARE(QDir(f.dest.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);

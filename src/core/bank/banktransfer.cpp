@@ -5,9 +5,12 @@
 #include "data/apperror.h"
 #include "data/bankstore.h"
 #include "data/mappingstore.h"
+#include "data/progress.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
+#include "insurance/dskdate.h"
+#include "persian/codepage1256.h"
 #include "insurance/readingsteps.h"
 #include "sheets/workbookreader.h"
 
@@ -42,6 +45,14 @@ bool readAmount(const QString &cell, double &value)
     return ok && std::isfinite(value);
 }
 
+// True when the bank file's code page holds every character of the text (a
+// Persian digit is written as its ASCII digit); any other character would be
+// written as "?".
+bool fitsCodePage(const QString &text)
+{
+    return cp1256::encode(text).count('?') == text.count(u'?');
+}
+
 QString problemsMessage(const QStringList &problems)
 {
     QStringList lines{u"فايل بانک تهيه نشد ، اين رديف ها را در اکسل اصلاح کنيد :"_s};
@@ -66,6 +77,17 @@ QList<qint64> BankTransfer::siteCodes(const QString &sites)
     }
     std::sort(codes.begin(), codes.end());
     return codes;
+}
+
+QString BankTransfer::depositDate(const QString &text)
+{
+    const QStringList parts = latinDigits(text).trimmed().split(u'/');
+    QString date = parts.size() == 1 ? parts.first() : QString(); // yyyymmdd as stored
+    if (parts.size() == 3 && parts.at(0).size() == 4 && parts.at(1).size() <= 2 && parts.at(2).size() <= 2)
+        date = parts.at(0) + parts.at(1).rightJustified(2, u'0') + parts.at(2).rightJustified(2, u'0');
+    if (!valid_dsk_date(date))
+        throw AppError(u"تاريخ واريز بايد به شکل 1403/11/29 باشد : "_s + quotedValue(text));
+    return date;
 }
 
 BankSettings BankTransfer::load_settings(const QString &sites) const
@@ -148,6 +170,14 @@ BankBox BankTransfer::check(const BankSettings &s) const
             return c.box;
         }
     }
+    if (!s.date.trimmed().isEmpty()) {
+        try {
+            depositDate(s.date);
+        } catch (const AppError &e) {
+            ShowInformation(e.message());
+            return BankBox::Date;
+        }
+    }
     return BankBox::None;
 }
 
@@ -187,7 +217,9 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
         return letters[f].isEmpty() ? QString() : reader->cellTextAt(readingsteps::cell_address(letters[f], row));
     };
     out.list.reserve(out.list.size() + (end - start + 1));
+    progress::stage(u"خواندن رديف هاي کارگاه %1"_s.arg(site.site_code), end - start + 1);
     for (int row = start; row <= end; ++row) {
+        progress::step(row - start);
         PaymentRow r{cell(EmpNo, row),
                      cell(FName, row),
                      cell(LName, row),
@@ -208,6 +240,12 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
             problems << r.where() + u" : خالص پرداختي (NET_AMT) کسر ريال دارد ، در اکسل گرد کنيد : "_s + net;
         } else if (r.acc_no.trimmed().isEmpty()) {
             problems << r.where() + u" : شماره حساب (BANK_ACC) خالي است"_s;
+        } else if (!fitsCodePage(r.acc_no) || !fitsCodePage(r.kart_no)) {
+            // Written as "?", the number would send the money nowhere.
+            const bool account = !fitsCodePage(r.acc_no);
+            problems << r.where() + (account ? u" : شماره حساب (BANK_ACC)"_s : u" : شماره کارت (BANK_KART)"_s) +
+                            u" حرفي دارد که در فايل بانک نوشته نمي شود : "_s +
+                            quotedValue(account ? r.acc_no : r.kart_no);
         } else {
             out.append(std::move(r));
         }
@@ -225,7 +263,7 @@ bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
         ShowInformation(u"هيچ کارمندي خالص پرداختي بيش از صفر ندارد ، فايل بانک تهيه نشد"_s);
         return false;
     }
-    const QString date = s.date.isEmpty() ? TStoM::curdate() : s.date;
+    const QString date = s.date.trimmed().isEmpty() ? TStoM::curdate() : depositDate(s.date);
     const BankFileInput in{list, *bank, latinDigits(s.series), date};
     BankFileWriter writer(m_dm);
     bool seriesFailed = false;

@@ -15,12 +15,12 @@ struct BankSettings {
     QString bank_id;                                   // empty: no bank chosen
     QString series;                                    // the series box, for the formats that number their files
     QString password;                                  // never stored
-    QString date;                                      // deposit date, Jalali yyyymmdd; empty: today
+    QString date;                                      // deposit date, Jalali YYYY/MM/DD or yyyymmdd; empty: today
     QString out; // the file chosen beforehand (command line); empty: the save dialog asks
 };
 
 // The box a failed check puts the focus in.
-enum class BankBox { None, Site, Bank, ExcelFile, StartNo, EndNo, Sheet, Series };
+enum class BankBox { None, Site, Bank, ExcelFile, StartNo, EndNo, Sheet, Series, Date };
 
 // The bank transfer of one or several workshops: the saved settings, the
 // checks, the payment list read from their workbooks and the bank's file.
@@ -56,6 +56,9 @@ public:
     // The workshop codes of a box text, ascending, each once; a part that is
     // no whole number is left out.
     static QList<qint64> siteCodes(const QString &sites);
+    // A deposit date typed YYYY/MM/DD or yyyymmdd (any digits) as yyyymmdd; an AppError
+    // when it names no day of the Jalali calendar.
+    static QString depositDate(const QString &text);
 
 private:
     TDM &m_dm;

@@ -290,6 +290,10 @@ InsuranceBox InsuranceList::check(const InsuranceSettings &s, const QList<Mappin
 
 bool InsuranceList::generate(const InsuranceSettings &boxes, InsuranceBox *focus)
 {
+    // What an earlier run wrote is forgotten first: a run that stops must not
+    // leave the earlier list's figures for the cover letter.
+    lastDestination.clear();
+    male_num = female_num = 0;
     const InsuranceSettings settings = boxes.withLatinDigits();
     save_settings(settings);
     const QList<MappingRow> mapping = load_mapping(settings.site_code);

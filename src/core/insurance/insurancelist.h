@@ -102,7 +102,8 @@ public:
     // Men and women of the last generation, for the cover letter.
     int male_num = 0;
     int female_num = 0;
-    // Where the last pair was written (folder with a trailing "/"), empty before.
+    // Where the last pair was written (folder with a trailing "/"); empty before
+    // and after a run that wrote nothing.
     QString lastDestination;
     InsuranceResult lastResult;
 

@@ -7,6 +7,7 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/mappingstore.h"
+#include "data/progress.h"
 #include "data/sitestore.h"
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
@@ -184,8 +185,11 @@ void InsuranceList::writeEmployees(const QString &workerPath, const WorkbookRead
     const QList<FieldPlan> plan = planFields(workers, mapping, s, site, run);
     const int start = s.start_no.toInt();
     const int end = endRow(s, reader, start);
-    for (int row = start; row <= end; ++row)
+    progress::stage(u"خواندن رديف هاي اکسل"_s, end - start + 1);
+    for (int row = start; row <= end; ++row) {
+        progress::step(row - start);
         writeEmployee(workers, reader, plan, row, run);
+    }
     workers.finish();
 }
 

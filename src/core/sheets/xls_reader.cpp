@@ -1,6 +1,7 @@
 #include "sheets/xls_reader.h"
 
 #include "data/messages.h"
+#include "data/progress.h"
 #include "sheets/compoundfile.h"
 #include "sheets/crypto_xls.h"
 #include "sheets/sheeterrors.h"
@@ -435,7 +436,11 @@ void XlsReader::loadSheet(Sheet &sheet)
 
     int depth = 0;
     qsizetype pos = sheet.offset;
+    progress::stage(u"خواندن فايل اکسل"_s);
+    unsigned records = 0;
     while (recordAt(pos, record)) {
+        if ((++records & 0xFFF) == 0)
+            progress::poll();
         const uint8_t *d = data(record.offset);
         const uint16_t length = record.length;
         qsizetype next = record.offset + length;

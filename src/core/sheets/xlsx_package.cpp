@@ -1,6 +1,7 @@
 #include "sheets/xlsx_package.h"
 
 #include "data/messages.h"
+#include "data/progress.h"
 #include "sheets/sheeterrors.h"
 
 #include <cstring>
@@ -106,13 +107,17 @@ bool XlsxPackage::hasPart(const std::string &name) const
            || zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS) >= 0;
 }
 
-zip_file_t *XlsxPackage::openPart(const std::string &name) const
+zip_file_t *XlsxPackage::openPart(const std::string &name, qint64 *size) const
 {
     zip_int64_t index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_ENC_GUESS);
     if (index < 0)
         index = zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index < 0)
         throw sheeterrors::damaged(partText(name) + u": part missing"_s);
+    if (size) {
+        zip_stat_t st;
+        *size = zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+    }
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
         throw sheeterrors::damaged(partText(name) + u": "_s + QString::fromUtf8(zip_strerror(m_zip)));
@@ -151,8 +156,10 @@ XML_Parser createParser(ParseState &state, bool namespaces)
 // neither a large part nor a zip bomb is ever held whole.
 void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespaces) const
 {
-    zip_file_t *file = openPart(name);
+    qint64 size = 0;
+    zip_file_t *file = openPart(name, &size);
     EntryGuard entry{file};
+    progress::stage(u"خواندن فايل اکسل"_s, size);
     ParseState state{&handler};
     XML_Parser parser = createParser(state, namespaces);
     ParserGuard guard{parser};
@@ -171,6 +178,7 @@ void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespac
             parseFailed(name, parser, state);
         if (n == 0)
             break;
+        progress::step(total);
     }
 }
 

@@ -39,7 +39,7 @@ public:
     void parse(const std::string &name, Handler &handler, bool namespaces) const;
 
 private:
-    zip_file *openPart(const std::string &name) const;
+    zip_file *openPart(const std::string &name, qint64 *size = nullptr) const;
 
     QByteArray m_bytes; // libzip reads from this buffer for the package's lifetime
     zip *m_zip = nullptr;

@@ -3,6 +3,7 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
+#include "formboxes.h"
 #include "gridutils.h"
 
 #include <QApplication>
@@ -262,16 +263,12 @@ bool RecordEditor::modified() const
 
 // ---- showing, modes
 
-void RecordEditor::showEvent(QShowEvent *event)
+void RecordEditor::FormShow()
 {
-    TaskForm::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        guarded([this] { FormShow(); });
-    }
+    guarded([this] { showRows(); });
 }
 
-void RecordEditor::FormShow()
+void RecordEditor::showRows()
 {
     readRows();
     setEdit_mode(u"g"_s);
@@ -321,11 +318,7 @@ void RecordEditor::setEdit_mode(const QString &mode)
 template <typename F> void RecordEditor::guarded(F &&command)
 {
     // An error no check expected reaches the user as its own message.
-    try {
-        command();
-    } catch (const AppError &e) {
-        MessageDialog(e.message(), TMsgDlgType::mtError, mbOKOnly, 0);
-    }
+    showingErrors(command);
 }
 
 void RecordEditor::refresh()

@@ -81,7 +81,6 @@ protected:
     virtual bool postRow(bool inserting) = 0;
     virtual void deleteRow(int row) { Q_UNUSED(row); }
 
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -102,11 +101,11 @@ private:
     QStringList m_loaded;
     int m_focusColumn = 0;
     QString m_postedKey;
-    bool m_shown = false;
 
     QWidget *buildToolbar(const QList<Command> &commands);
     void enableCommand(Command command, bool on);
-    void FormShow();
+    void FormShow() override;
+    void showRows();
     void refresh();
     void discard();
     bool post();

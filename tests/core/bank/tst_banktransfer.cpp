@@ -5,9 +5,11 @@
 #include "bankfixture.h"
 #include "data/apperror.h"
 #include "data/bankstore.h"
+#include "data/progress.h"
 #include "data/sitestore.h"
 #include "scripteddialogs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +52,7 @@ private slots:
     void settingsOfOneWorkshop();
     void fileOfTwoWorkshops();
     void emptyListIsNoSuccess();
+    void stoppedRunWritesNothing();
 };
 
 void TestBankTransfer::twoWorkshops()
@@ -77,13 +80,16 @@ void TestBankTransfer::twoWorkshops()
 void TestBankTransfer::rowsThatCannotBePaid()
 {
     Fixture f;
-    setSiteRows(f.folder.dm(), 3, 10, 13);
+    setSiteRows(f.folder.dm(), 3, 10, 15);
     try {
         BankTransfer(f.folder.dm()).fill_bank_list(f.settings(u"3"_s, {}, {}));
         QFAIL("no error");
     } catch (const AppError &e) {
         const QStringList lines = e.message().split(u"\r\n"_s);
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
+        // A character the code page lacks would be written as "?"; Persian digits are digits.
+        QVERIFY(lines.at(4).startsWith(u"کارگاه 3 ، رديف 14 : شماره حساب (BANK_ACC)"_s));
+        QVERIFY(lines.at(4).contains(u"9005\u22121"_s));
         QVERIFY(lines.at(1).startsWith(u"کارگاه 3 ، رديف 10"_s));
         QVERIFY(lines.at(1).contains(u"1500.5"_s));
         QVERIFY(lines.at(2).startsWith(u"کارگاه 3 ، رديف 11"_s));
@@ -170,6 +176,55 @@ void TestBankTransfer::emptyListIsNoSuccess()
         QVERIFY(!BankTransfer(f.folder.dm()).generate(f.settings(u"3"_s, bank, out)));
         QVERIFY(f.dialogs.lastText().contains(u"فايل بانک تهيه نشد"_s));
         QVERIFY(!QFile::exists(out));
+    }
+}
+
+namespace {
+
+// Asks to stop when a stage whose name starts with `at` begins.
+struct StopAt : ProgressSink {
+    QString at;
+    QStringList stages;
+    bool stop = false;
+    void progress(const QString &stage, qint64, qint64) override
+    {
+        if (stages.isEmpty() || stages.last() != stage)
+            stages << stage;
+        stop = stop || stage.startsWith(at);
+    }
+    bool stopRequested() override { return stop; }
+};
+
+} // namespace
+
+// Stopped while the workbook is read or while its rows are: the previous file
+// stays as it was, no file of the run is left, the series is not counted on.
+void TestBankTransfer::stoppedRunWritesNothing()
+{
+    for (const QString &at : {u"خواندن فايل اکسل"_s, u"خواندن رديف هاي کارگاه 4"_s}) {
+        Fixture f;
+        QTemporaryDir dest;
+        const QString out = dest.filePath(u"saderat.txt"_s);
+        {
+            QFile old(out);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("previous file");
+        }
+        QSqlQuery q(f.folder.dm().UniConnection1());
+        TDM::run(q, u"update bank set branch = '123', code_daste = '45', bank_file_seri = '7' where bank_id = 1"_s);
+        StopAt sink;
+        sink.at = at;
+        ProgressScope scope(&sink);
+        BankTransfer transfer(f.folder.dm());
+        BankSettings s = f.settings(u"3,4"_s, u"1"_s, out);
+        s.series = u"7"_s;
+        QVERIFY_THROWS_EXCEPTION(Cancelled, transfer.generate(s));
+        QVERIFY2(sink.stages.contains(at), qPrintable(sink.stages.join(u" | "_s)));
+        QCOMPARE(bytesOf(out), QByteArray("previous file"));
+        QCOMPARE(QDir(dest.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"saderat.txt"_s});
+        QCOMPARE(BankStore(f.folder.dm()).find(1)->bank_file_seri.toString(), u"7"_s);
+        QVERIFY(transfer.lastFile.isEmpty());
     }
 }
 

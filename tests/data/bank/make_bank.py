@@ -2,7 +2,7 @@
 """Makes bank.xlsx, the workbook of the payment list tests, with openpyxl.
 
 Sheet 1 "کارگاه الف" (workshop 3 of the tests): captions in row 1, employees in
-rows 2-5, a totals row in row 6, and rows 10-13 that the error cases read on
+rows 2-5, a totals row in row 6, and rows 10-15 that the error cases read on
 their own. Columns: A personnel number, B first name, C last name, D father,
 E birth certificate, F national code, G account, H net amount, I card number.
 
@@ -24,12 +24,16 @@ FIRST = [
     ["", "جمع", "", "", "", "", "", 5499900, ""],
 ]
 
-# Rows 10-13: a fraction of a rial, an empty account, no number, a good row.
+# Rows 10-15: a fraction of a rial, an empty account, no number, a good row, an
+# account with a minus sign the bank file's code page lacks, an account in
+# Persian digits (written as ASCII digits).
 BAD = [
     ["201", "مريم", "نوري", "احمد", "16", "1", "9001", 1500.5, ""],
     ["202", "رضا", "جعفري", "حسين", "17", "2", "  ", 1000, ""],
     ["203", "مهدي", "کاظمي", "علي", "18", "3", "9003", "12a", ""],
     ["204", "نرگس", "موسوي", "رضا", "19", "4", "9004", 7000, ""],
+    ["205", "ليلا", "صادقي", "مجيد", "20", "5", "9005\u22121", 2000, ""],
+    ["206", "حميد", "رحيمي", "جواد", "21", "6", "۹۰۰۶", 3000, ""],
 ]
 
 SECOND = {4: ["301", 1000000, "4001", ""], 5: ["302", 2000000, "4002", ""]}

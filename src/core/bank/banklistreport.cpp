@@ -1,0 +1,37 @@
+#include "bank/banklistreport.h"
+
+#include "data/tdm.h"
+#include "report/report.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list)
+{
+    const QList<ReportField> fields{
+        {u"emp_no"_s, u"شماره پرسنلي"_s}, {u"f_name"_s, u"نام"_s},       {u"l_name"_s, u"نام خانوادگي"_s},
+        {u"father"_s, u"نام پدر"_s},       {u"id_no"_s, u"شماره شناسنامه"_s}, {u"melli_code"_s, u"کد ملي"_s},
+        {u"amt"_s, u"مبلغ"_s},             {u"acc_no"_s, u"حساب"_s},       {u"kart_no"_s, u"شماره کارت"_s}};
+    auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, fields);
+    ds->reserve(int(list.list.size()));
+    for (const PaymentRow &r : list.list)
+        ds->appendRow({r.emp_no, r.f_name, r.l_name, r.father, r.id_no, r.melli_code, r.amt, r.acc_no, r.kart_no});
+    return ds;
+}
+
+bool bank_list_data(BankTransfer &transfer, const BankSettings &settings, PaymentList &out, BankBox *focus)
+{
+    transfer.save_settings(settings);
+    const BankBox failed = transfer.check(settings);
+    if (focus)
+        *focus = failed;
+    if (failed != BankBox::None)
+        return false;
+    out = transfer.fill_bank_list(settings);
+    return true;
+}
+
+QString bank_list_template(TDM &dm)
+{
+    const QString folder = dm.rep_path.isEmpty() ? dm.programPath(u"reports/"_s) : dm.rep_path;
+    return Report::templatePath(folder, u"bank"_s);
+}

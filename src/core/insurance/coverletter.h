@@ -1,0 +1,34 @@
+#pragma once
+
+#include "report/reportdataset.h"
+
+#include <QString>
+#include <memory>
+
+class InsuranceList;
+class TDM;
+struct SiteRow;
+
+// The insurance cover letter's dataset "frxDBDataset1": one row under the
+// fourteen aliases the letter's template reads, from the header record of the
+// pair just written and the workshop's row of `site` (its names as stored
+// there, not the Iran System text of the header).
+
+// The columns and aliases of the letter's row, in order.
+QList<ReportField> cover_letter_fields();
+
+// From the header file `headerPath` (dskkar00.dbf). Errors: AppError (a header
+// without one of the fields read, a file that cannot be opened).
+std::shared_ptr<MemoryDataset> cover_letter_dataset(const QString &headerPath, const SiteRow &site, int male_num,
+                                                    int female_num);
+
+// After `list.generate` returned true: the header it wrote and the workshop of
+// `siteCode`. Errors: AppError when the list has written nothing in its last
+// run (a failed run after a successful one prints no letter).
+std::shared_ptr<MemoryDataset> cover_letter_dataset(TDM &dm, const InsuranceList &list, const QString &siteCode);
+
+// The fixed sample row the designer shows before any letter was printed.
+std::shared_ptr<MemoryDataset> cover_letter_sample();
+
+// The letter's template in the reports folder: "bime_letter".
+QString cover_letter_template(TDM &dm);

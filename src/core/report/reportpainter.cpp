@@ -1,0 +1,243 @@
+// One painting routine for every device. It draws in report dots (1200 per
+// inch) under a painter scaled to the device, so that text is shaped and
+// measured the same way on the screen and on paper.
+
+#include "report/reportpainter.h"
+
+#include "report/reportfonts.h"
+
+#include <QPaintDevice>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+QRectF toDots(const QRectF &mm)
+{
+    return QRectF(mm.x() * kReportDotsPerMm, mm.y() * kReportDotsPerMm, mm.width() * kReportDotsPerMm,
+                  mm.height() * kReportDotsPerMm);
+}
+
+QPen penOf(const ReportPen &pen)
+{
+    QPen p(pen.color, pen.width * kReportDotsPerMm);
+    switch (pen.style) {
+    case ReportLineStyle::Dotted:
+        // Round dots one width apart; a flat cap keeps them from running together.
+        p.setStyle(Qt::DotLine);
+        p.setCapStyle(Qt::FlatCap);
+        break;
+    case ReportLineStyle::Dashed:
+        p.setStyle(Qt::DashLine);
+        p.setCapStyle(Qt::FlatCap);
+        break;
+    case ReportLineStyle::None:
+        p.setStyle(Qt::NoPen);
+        break;
+    default:
+        p.setCapStyle(Qt::SquareCap);
+        break;
+    }
+    return p;
+}
+
+QTextOption textOption(const ReportItem &item)
+{
+    QTextOption opt;
+    opt.setTextDirection(item.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    opt.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
+    // Positions are visual: without AlignAbsolute a right-to-left text would
+    // mirror them. A justified paragraph ends its last line on the side its
+    // direction starts from.
+    switch (item.align) {
+    case ReportHAlign::Left:
+        opt.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+        break;
+    case ReportHAlign::Center:
+        opt.setAlignment(Qt::AlignHCenter);
+        break;
+    case ReportHAlign::Justify:
+        opt.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        opt.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+        break;
+    }
+    return opt;
+}
+
+} // namespace
+
+ReportPainter::ReportPainter(const ReportDocument &document) : m_doc(document)
+{
+    static const bool registered = [] {
+        registerTahoma();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+const QFont &ReportPainter::fontOf(const ReportItem &item)
+{
+    auto it = m_fonts.find(&item);
+    if (it == m_fonts.end())
+        it = m_fonts.insert(&item, reportFont(item.font.family, item.font.size, item.font.bold));
+    return *it;
+}
+
+void ReportPainter::paintPageOnDevice(QPainter &painter, int page)
+{
+    const QPaintDevice *device = painter.device();
+    painter.save();
+    painter.scale(device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4);
+    paintPage(painter, page);
+    painter.restore();
+}
+
+QImage ReportPainter::pageImage(int page, double dpi)
+{
+    const QSizeF mm = m_doc.pageSize;
+    QImage image(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    p.scale(dpi / 25.4, dpi / 25.4);
+    paintPage(p, page);
+    return image;
+}
+
+void ReportPainter::paintPage(QPainter &p, int page)
+{
+    if (page < 0 || page >= m_doc.pageCount())
+        return;
+    p.save();
+    p.scale(1 / kReportDotsPerMm, 1 / kReportDotsPerMm);
+    const ReportTemplate &t = *m_doc.reportTemplate;
+    if (!t.page.background.isEmpty())
+        paintPicture(p, t.page.background, toDots(t.page.printableRect()), true);
+    for (const ReportPlacedItem &placed : m_doc.pages.at(page).items)
+        paintItem(p, placed);
+    p.restore();
+}
+
+void ReportPainter::paintItem(QPainter &p, const ReportPlacedItem &placed)
+{
+    const ReportItem &item = *placed.item;
+    const QRectF rect = toDots(placed.rect);
+    switch (item.type) {
+    case ReportItemType::Text:
+        if (item.fill.isValid())
+            p.fillRect(rect, item.fill);
+        if (!placed.text.isEmpty()) {
+            const double pad = item.padding * kReportDotsPerMm;
+            paintText(p, item, rect.adjusted(pad, 0, -pad, 0), placed.text);
+        }
+        paintFrame(p, item.frame, rect);
+        break;
+    case ReportItemType::Line:
+        p.setPen(penOf(item.pen));
+        p.drawLine(rect.topLeft(), rect.bottomRight());
+        break;
+    case ReportItemType::Rect:
+        if (item.fill.isValid())
+            p.fillRect(rect, item.fill);
+        p.setPen(penOf(item.pen));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect);
+        paintFrame(p, item.frame, rect);
+        break;
+    case ReportItemType::Picture:
+        paintPicture(p, item.picture, rect, item.keepAspect);
+        break;
+    }
+}
+
+void ReportPainter::paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const QString &text)
+{
+    QTextLayout layout(text, fontOf(item));
+    layout.setTextOption(textOption(item));
+    layout.setCacheEnabled(true);
+    const double gap = item.lineGap * kReportDotsPerMm;
+    double height = 0;
+    double widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(rect.width());
+        line.setPosition(QPointF(0, height));
+        height += line.height() + gap;
+        widest = qMax(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    height = qMax(0.0, height - gap);
+    double offset = 0;
+    if (item.valign == ReportVAlign::Center)
+        offset = (rect.height() - height) / 2;
+    else if (item.valign == ReportVAlign::Bottom)
+        offset = rect.height() - height;
+    const QPointF origin(rect.left(), rect.top() + offset);
+    // Text wider or taller than its box is cut at the box, as on the designer's page.
+    const bool overflows = widest > rect.width() + 1 || height > rect.height() + 1;
+    if (overflows) {
+        p.save();
+        p.setClipRect(rect, Qt::IntersectClip);
+    }
+    p.setPen(item.color);
+    layout.draw(&p, origin);
+    if (item.underline != ReportLineStyle::None) {
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const QRectF r = line.naturalTextRect().translated(origin);
+            paintUnderline(p, item, r.left(), r.right(), origin.y() + line.y() + line.ascent(), line.descent());
+        }
+    }
+    if (overflows)
+        p.restore();
+}
+
+// Under the letters that reach below the line (پ, ی) rather than through them.
+void ReportPainter::paintUnderline(QPainter &p, const ReportItem &item, double x1, double x2, double baseline,
+                                   double descent)
+{
+    ReportPen pen;
+    pen.color = item.color;
+    pen.style = item.underline;
+    pen.width = qMax(0.2, item.font.size * 0.03); // mm
+    const double y = baseline + descent * 0.9;
+    p.setPen(penOf(pen));
+    p.drawLine(QPointF(x1, y), QPointF(x2, y));
+}
+
+void ReportPainter::paintFrame(QPainter &p, const ReportFrame &frame, const QRectF &rect)
+{
+    if (!frame.any())
+        return;
+    p.setPen(penOf(frame.pen));
+    if (frame.top)
+        p.drawLine(rect.topLeft(), rect.topRight());
+    if (frame.bottom)
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    if (frame.left)
+        p.drawLine(rect.topLeft(), rect.bottomLeft());
+    if (frame.right)
+        p.drawLine(rect.topRight(), rect.bottomRight());
+}
+
+void ReportPainter::paintPicture(QPainter &p, const QString &file, const QRectF &rect, bool keepAspect)
+{
+    const QString path = m_doc.reportTemplate->resolvePath(file);
+    auto it = m_pictures.find(path);
+    if (it == m_pictures.end())
+        it = m_pictures.insert(path, QImage(path));
+    const QImage &image = *it;
+    if (image.isNull())
+        return;
+    QRectF target = rect;
+    if (keepAspect) {
+        const QSizeF size = QSizeF(image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+        target = QRectF(QPointF(0, 0), size);
+        target.moveCenter(rect.center());
+    }
+    p.drawImage(target, image);
+}

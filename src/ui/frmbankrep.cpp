@@ -1,0 +1,250 @@
+#include "frmbankrep.h"
+
+#include "bank/banktext.h"
+#include "data/apperror.h"
+#include "data/bankstore.h"
+#include "data/messages.h"
+#include "data/money.h"
+#include "data/sitestore.h"
+#include "data/tdm.h"
+#include "formboxes.h"
+#include "persian/stom.h"
+#include "popup/frmpopup.h"
+#include "progressstrip.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QLineEdit *shownOnly(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    edit->setEnabled(false); // the Excel settings are edited in the column mapping and insurance forms
+    return edit;
+}
+
+QLabel *note(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: #1f4e99"_s);
+    return label;
+}
+
+// Today's Jalali date as the date box shows it.
+QString today()
+{
+    const QString d = TStoM::curdate();
+    return d.left(4) + u'/' + d.mid(4, 2) + u'/' + d.mid(6, 2);
+}
+
+} // namespace
+
+TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::make_unique<BankTransfer>(DM()))
+{
+    setWindowTitle(u"واريز به بانک"_s);
+    setLayoutDirection(Qt::RightToLeft);
+    resize(640, 560);
+
+    cxButtonEdit1 = new QLineEdit;
+    siteButton = new QToolButton;
+    cxButtonEdit2 = shownOnly(new QLineEdit);
+    makePathBox(cxButtonEdit2);
+    cxCurrencyEdit2 = shownOnly(numberBox());
+    cxCurrencyEdit2->setToolTip(u"اولين Sheet با عدد 1 دومي با عدد 2 و ..."_s);
+    cxCurrencyEdit3 = shownOnly(numberBox());
+    cxCurrencyEdit4 = shownOnly(numberBox());
+    cxCurrencyEdit4->setToolTip(u"جمع ليست نبايد جزو شماره پايان باشد"_s);
+    edtExcelPassword = passwordBox();
+    cxLookupComboBox1 = new QComboBox;
+    lblSeries = new QLabel(u"سري فايل :"_s);
+    cxCurrencyEdit1 = numberBox();
+    edtDate = new QLineEdit;
+    edtDate->setInputMask(u"0000/00/00;_"_s);
+    edtDate->setLayoutDirection(Qt::LeftToRight);
+    edtDate->setText(today());
+    edtDate->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
+
+    auto *form = new QFormLayout;
+    form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
+    form->addRow(QString(), note(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(u"فايل اکسل :"_s, cxButtonEdit2);
+    form->addRow(u"شماره Sheet در اکسل :"_s, cxCurrencyEdit2);
+    form->addRow(u"رديف شروع اطلاعات :"_s, cxCurrencyEdit3);
+    form->addRow(u"رديف پايان اطلاعات :"_s, cxCurrencyEdit4);
+    form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
+    form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
+    form->addRow(lblSeries, cxCurrencyEdit1);
+    form->addRow(u"تاريخ واريز :"_s, edtDate);
+    form->addRow(QString(), note(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
+    form->addRow(QString(), note(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
+
+    cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
+    cxButton2 = new QPushButton(u"انصراف"_s);
+    cxButton4 = new QPushButton(u"راهنما"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cxButton1);
+    buttons->addStretch();
+    buttons->addWidget(cxButton4);
+    buttons->addWidget(cxButton2);
+
+    progressStrip = new ProgressStrip;
+    lblResult = new QLabel;
+    lblResult->setWordWrap(true);
+    lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addStretch();
+    outer->addLayout(buttons);
+    outer->addWidget(progressStrip);
+    outer->addWidget(lblResult);
+
+    connect(siteButton, &QToolButton::clicked, this, &TfrmBankRep::cxButtonEdit1PropertiesButtonClick);
+    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmBankRep::cxButtonEdit1Exit);
+    connect(cxLookupComboBox1, &QComboBox::currentIndexChanged, this, &TfrmBankRep::cxLookupComboBox1PropertiesChange);
+    connect(cxButton1, &QPushButton::clicked, this, &TfrmBankRep::cxButton1Click);
+    connect(cxButton2, &QPushButton::clicked, this, &TfrmBankRep::cxButton2Click);
+
+    lblSeries->hide();
+    cxCurrencyEdit1->hide();
+}
+
+TfrmBankRep::~TfrmBankRep() = default;
+
+void TfrmBankRep::fillBanks()
+{
+    const QSignalBlocker quiet(cxLookupComboBox1);
+    cxLookupComboBox1->clear();
+    for (const BankRow &bank : BankStore(DM()).all())
+        cxLookupComboBox1->addItem(bank.bank_name, bank.bank_id);
+    cxLookupComboBox1->setCurrentIndex(-1);
+}
+
+void TfrmBankRep::FormShow()
+{
+    fillBanks();
+    cxButtonEdit1->setFocus();
+    const QList<qint64> codes = SiteStore(DM()).codes(2);
+    if (codes.size() == 1) {
+        cxButtonEdit1->setText(QString::number(codes.first()));
+        cxButtonEdit1Exit();
+        cxLookupComboBox1->setFocus();
+    }
+}
+
+void TfrmBankRep::cxButtonEdit1PropertiesButtonClick()
+{
+    const std::optional<QVariant> codes = get_popup(u"site_code"_s, u"*"_s, QVariant(), true);
+    if (codes && !codes->isNull())
+        cxButtonEdit1->setText(codes->toString()); // settings follow when the box is left
+}
+
+void TfrmBankRep::cxButtonEdit1Exit()
+{
+    const QString sites = cxButtonEdit1->text().trimmed();
+    if (sites.isEmpty())
+        return;
+    load_settings(sites);
+    cxLookupComboBox1PropertiesChange();
+}
+
+void TfrmBankRep::load_settings(const QString &sites)
+{
+    const BankSettings s = m_transfer->load_settings(sites);
+    cxButtonEdit2->setText(s.excel_file);
+    cxCurrencyEdit2->setText(s.sheet_index);
+    cxCurrencyEdit3->setText(s.start_no);
+    cxCurrencyEdit4->setText(s.end_no);
+    if (!s.bank_id.isEmpty()) {
+        const int i = cxLookupComboBox1->findData(s.bank_id.toLongLong());
+        if (i >= 0)
+            cxLookupComboBox1->setCurrentIndex(i);
+    }
+}
+
+void TfrmBankRep::cxLookupComboBox1PropertiesChange()
+{
+    const QString bankId = cxLookupComboBox1->currentIndex() < 0 ? QString()
+                                                                   : cxLookupComboBox1->currentData().toString();
+    const bool shown = !bankId.isEmpty() && m_transfer->seriesShown(bankId);
+    lblSeries->setVisible(shown);
+    cxCurrencyEdit1->setVisible(shown);
+    if (shown)
+        cxCurrencyEdit1->setText(m_transfer->seriesOf(bankId));
+}
+
+BankSettings TfrmBankRep::settingsFromBoxes() const
+{
+    BankSettings s;
+    s.sites = cxButtonEdit1->text().trimmed();
+    s.excel_file = cxButtonEdit2->text();
+    s.sheet_index = cxCurrencyEdit2->text();
+    s.start_no = cxCurrencyEdit3->text();
+    s.end_no = cxCurrencyEdit4->text();
+    s.password = edtExcelPassword->text();
+    if (cxLookupComboBox1->currentIndex() >= 0)
+        s.bank_id = cxLookupComboBox1->currentData().toString();
+    if (m_transfer->seriesShown(s.bank_id))
+        s.series = cxCurrencyEdit1->text();
+    const QString date = edtDate->text();
+    if (date != u"____/__/__"_s && date != u"//"_s)
+        s.date = date;
+    return s;
+}
+
+QWidget *TfrmBankRep::boxOf(BankBox box) const
+{
+    switch (box) {
+    case BankBox::Site:
+        return cxButtonEdit1;
+    case BankBox::Bank:
+        return cxLookupComboBox1;
+    case BankBox::ExcelFile:
+        return cxButtonEdit2;
+    case BankBox::StartNo:
+        return cxCurrencyEdit3;
+    case BankBox::EndNo:
+        return cxCurrencyEdit4;
+    case BankBox::Sheet:
+        return cxCurrencyEdit2;
+    case BankBox::Series:
+        return cxCurrencyEdit1;
+    case BankBox::Date:
+        return edtDate;
+    case BankBox::None:
+        break;
+    }
+    return nullptr;
+}
+
+void TfrmBankRep::cxButton1Click()
+{
+    BankBox failed = BankBox::None;
+    lblResult->clear();
+    bool written = false;
+    progressStrip->run([&] { written = m_transfer->generate(settingsFromBoxes(), &failed); });
+    if (written) {
+        const PaymentList &list = m_transfer->list;
+        lblResult->setText(u"فايل : %1\nتعداد : %2    جمع مبلغ : %3 ريال"_s.arg(
+            ltrIsolate(m_transfer->lastFile), QString::number(list.cnt), formatRials(list.amt_sum)));
+        cxLookupComboBox1PropertiesChange(); // the series stored with the file
+    }
+    focusBox(boxOf(failed));
+    if (failed == BankBox::Bank)
+        cxLookupComboBox1->showPopup();
+}
+
+void TfrmBankRep::cxButton2Click()
+{
+    Close();
+}

@@ -1,0 +1,316 @@
+// The report engine without a PDF: number formats, Persian words, the
+// expression language, the template file, and the layout of pages.
+
+#include "data/apperror.h"
+#include "report/missingtemplateerror.h"
+#include "report/numberformat.h"
+#include "report/persianwords.h"
+#include "report/report.h"
+#include "testfolder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+ReportItem textItem(const QString &text, const QString &format = {})
+{
+    ReportItem i;
+    i.rect = QRectF(0, 0, 50, 5);
+    i.text = text;
+    i.format = format;
+    return i;
+}
+
+ReportBand band(ReportBandType type, double height, const QList<ReportItem> &items, const QString &dataset = {})
+{
+    ReportBand b;
+    b.type = type;
+    b.height = height;
+    b.items = items;
+    b.dataset = dataset;
+    return b;
+}
+
+// The texts of each page, in the order they were placed.
+QList<QStringList> pageTexts(const ReportDocument &doc)
+{
+    QList<QStringList> out;
+    for (const ReportPageContent &page : doc.pages) {
+        QStringList texts;
+        for (const ReportPlacedItem &item : page.items)
+            texts << item.text;
+        out << texts;
+    }
+    return out;
+}
+
+std::shared_ptr<MemoryDataset> oneRow()
+{
+    auto ds = std::make_shared<MemoryDataset>(
+        u"frxDBDataset1"_s, QList<ReportField>{{u"a"_s, u"الف"_s},
+                                               {u"b"_s, u"ب"_s},
+                                               {u"name"_s, u"نام خانوادگي"_s},
+                                               {u"big"_s, u"مبلغ"_s},
+                                               {u"text_number"_s, u"متن"_s}});
+    ds->appendRow({1.5, 2.0, u"رضايي"_s, 1234567.5, u"1,000"_s});
+    return ds;
+}
+
+// One text evaluated against oneRow().
+QString evaluate(const QString &text, const QString &format = {})
+{
+    Report r;
+    ReportTemplate t;
+    t.bands << band(ReportBandType::MasterData, 10, {textItem(text, format)}, u"frxDBDataset1"_s);
+    r.setTemplate(t);
+    r.setDataset(oneRow());
+    return r.prepare().pages.at(0).items.at(0).text;
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void numberFormat_data();
+    void numberFormat();
+    void words_data();
+    void words();
+    void expressions_data();
+    void expressions();
+    void badExpressions_data();
+    void badExpressions();
+    void pagesGroupsAndSums();
+    void emptyDatasetPrintsTheOtherBands();
+    void templateSavedAndLoadedBack();
+    void missingAndForeignTemplates();
+};
+
+void TestReportEngine::numberFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("%2.0n") << u"%2.0n"_s << 5000000.0 << u"5,000,000"_s;
+    QTest::newRow(",0 rounds half up") << u",0"_s << 1234567.5 << u"1,234,568"_s;
+    QTest::newRow(",0 negative") << u",0"_s << -1500.0 << u"-1,500"_s;
+    QTest::newRow(",0 small") << u",0"_s << 999.0 << u"999"_s;
+    QTest::newRow(",0.# drops zero") << u",0.#"_s << 2500.0 << u"2,500"_s;
+    QTest::newRow(",0.# one") << u",0.#"_s << 2500.25 << u"2,500.3"_s;
+    QTest::newRow(",0.###") << u",0.###"_s << 1234.5678 << u"1,234.568"_s;
+    QTest::newRow("0.00") << u"0.00"_s << 1234.5 << u"1234.50"_s;
+    QTest::newRow("%2.2f") << u"%2.2f"_s << 1234.0 << u"1234.00"_s;
+    QTest::newRow("big whole") << u",0"_s << 123456789012345.0 << u"123,456,789,012,345"_s;
+    QTest::newRow("minus zero") << u",0"_s << -0.4 << u"0"_s;
+}
+
+void TestReportEngine::numberFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    bool ok = false;
+    QCOMPARE(NumberFormat::parse(format, &ok).format(value), expected);
+    QVERIFY(ok);
+}
+
+void TestReportEngine::words_data()
+{
+    QTest::addColumn<qint64>("number");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("0") << qint64(0) << u"صفر"_s;
+    QTest::newRow("15") << qint64(15) << u"پانزده"_s;
+    QTest::newRow("101") << qint64(101) << u"يکصد و يک"_s;
+    QTest::newRow("1500000") << qint64(1500000) << u"يک ميليون و پانصد هزار"_s;
+    QTest::newRow("2005070") << qint64(2005070) << u"دو ميليون و پنج هزار و هفتاد"_s;
+    QTest::newRow("negative") << qint64(-42) << u"منفي چهل و دو"_s;
+    QTest::newRow("smallest") << std::numeric_limits<qint64>::min()
+                              << u"منفي نه کوينتيليون و دويست و بيست و سه کوادريليون و سيصد و هفتاد و دو تريليون و "
+                                 u"سي و شش ميليارد و هشتصد و پنجاه و چهار ميليون و هفتصد و هفتاد و پنج هزار و "
+                                 u"هشتصد و هشت"_s;
+}
+
+void TestReportEngine::words()
+{
+    QFETCH(qint64, number);
+    QFETCH(QString, expected);
+    QCOMPARE(persianWords(number), expected);
+}
+
+void TestReportEngine::expressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("alias with a space") << u"[نام خانوادگي]"_s << QString() << u"رضايي"_s;
+    QTest::newRow("fixed and placeholders") << u"جمع : [<الف> + <ب>] ريال"_s << QString() << u"جمع : 3.5 ريال"_s;
+    QTest::newRow("bare one-word alias") << u"[الف * 4 / 2]"_s << QString() << u"3"_s;
+    QTest::newRow("precedence and brackets") << u"[(الف + ب) * 2 - -1]"_s << QString() << u"8"_s;
+    QTest::newRow("text joining") << u"[<نام خانوادگي> + ' - ' + ب]"_s << QString() << u"رضايي - 2"_s;
+    QTest::newRow("format") << u"[مبلغ]"_s << u",0"_s << u"1,234,568"_s;
+    QTest::newRow("format inside a join") << u"[مبلغ + ' ريال']"_s << u"%2.0n"_s << u"1,234,568 ريال"_s;
+    QTest::newRow("dataset named") << u"[<frxDBDataset1.\"الف\">]"_s << QString() << u"1.5"_s;
+    QTest::newRow("text read as a number") << u"[<متن> * 2]"_s << QString() << u"2000"_s;
+    QTest::newRow("words") << u"[WORDS(مبلغ - 234567.5)]"_s << QString() << u"يک ميليون"_s;
+    QTest::newRow("division by zero") << u"x[الف / 0]y"_s << QString() << u"xy"_s;
+    QTest::newRow("unclosed bracket") << u"a [b"_s << QString() << u"a [b"_s;
+    QTest::newRow("bracket in a text") << u"[']' + 'x']"_s << QString() << u"]x"_s;
+    QTest::newRow("page and line") << u"[Page#]/[TotalPages#] [Line#]"_s << QString() << u"1/1 1"_s;
+}
+
+void TestReportEngine::expressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+    QCOMPARE(evaluate(text, format), expected);
+}
+
+void TestReportEngine::badExpressions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("unknown field") << u"[<حقوق>]"_s << u"حقوق"_s;
+    QTest::newRow("unfinished") << u"[1 +]"_s << u"1 +"_s;
+    QTest::newRow("unclosed call") << u"[SUM(الف]"_s << u"SUM(الف"_s;
+    QTest::newRow("text as a number") << u"[<نام خانوادگي> * 2]"_s << u"رضايي"_s;
+    QTest::newRow("bad scope") << u"[SUM(الف, 'week')]"_s << u"week"_s;
+}
+
+void TestReportEngine::badExpressions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, named);
+    try {
+        evaluate(text);
+        QFAIL("no error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+    }
+}
+
+// A 100 mm page with 60 mm for the body: six 10 mm bands a page.
+void TestReportEngine::pagesGroupsAndSums()
+{
+    ReportTemplate t;
+    t.page.size = u"custom"_s;
+    t.page.customSize = QSizeF(100, 100);
+    ReportItem groupValue = textItem(u"G:[<g>]"_s);
+    t.bands << band(ReportBandType::PageHeader, 10, {textItem(u"H[Page#]/[TotalPages#]"_s)})
+            << band(ReportBandType::GroupHeader, 10, {groupValue})
+            << band(ReportBandType::MasterData, 10, {textItem(u"[Line#]:[v]"_s)}, u"rows"_s)
+            << band(ReportBandType::GroupFooter, 10, {textItem(u"GS:[SUM(v)] GC:[COUNT()]"_s)})
+            << band(ReportBandType::ReportSummary, 10, {textItem(u"T:[SUM(v)] P:[SUM(v, 'page')]"_s)})
+            << band(ReportBandType::PageFooter, 10, {textItem(u"PS:[SUM(v)]"_s)});
+    t.bands[1].condition = u"<g>"_s;
+    auto rows = std::make_shared<MemoryDataset>(u"rows"_s, QList<ReportField>{{u"g"_s, u"g"_s}, {u"v"_s, u"v"_s}});
+    for (const auto &[g, v] : QList<std::pair<QString, double>>{{u"A"_s, 1}, {u"A"_s, 2}, {u"A"_s, 3},
+                                                                {u"B"_s, 10}, {u"B"_s, 20}})
+        rows->appendRow({g, v});
+    Report r;
+    r.setTemplate(t);
+    r.setDataset(rows);
+    const ReportDocument &doc = r.prepare();
+    QCOMPARE(doc.pageCount(), 2);
+    QCOMPARE(pageTexts(doc).at(0), (QStringList{u"H1/2"_s, u"G:A"_s, u"1:1"_s, u"2:2"_s, u"3:3"_s,
+                                                u"GS:6 GC:3"_s, u"G:B"_s, u"PS:6"_s}));
+    QCOMPARE(pageTexts(doc).at(1),
+             (QStringList{u"H2/2"_s, u"4:10"_s, u"5:20"_s, u"GS:30 GC:2"_s, u"T:36 P:30"_s, u"PS:30"_s}));
+    // The page footer sits at the bottom of the page, the bands stack from the top margin.
+    QCOMPARE(doc.pages.at(0).items.last().rect.top(), 80.0);
+    QCOMPARE(doc.pages.at(0).items.at(1).rect.top(), 20.0);
+}
+
+void TestReportEngine::emptyDatasetPrintsTheOtherBands()
+{
+    Report r;
+    r.loadTemplate(TestFolder::builtProgramFolder() + u"/reports/bank.rtpl"_s);
+    QList<ReportField> fields;
+    for (const QString &alias : {u"شماره پرسنلي"_s, u"نام"_s, u"نام خانوادگي"_s, u"حساب"_s, u"شماره کارت"_s, u"مبلغ"_s})
+        fields.append({alias, alias});
+    r.setDataset(std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, fields));
+    const ReportDocument &doc = r.prepare();
+    QCOMPARE(doc.pageCount(), 1);
+    const QStringList texts = pageTexts(doc).at(0);
+    QVERIFY(texts.contains(u"ليست خالص پرداختي "_s));
+    QVERIFY(texts.contains(u"صفحه : 1 از 1"_s));
+    QCOMPARE(texts.count(u"0"_s), 2); // the page sum and the grand total
+}
+
+void TestReportEngine::templateSavedAndLoadedBack()
+{
+    ReportTemplate bank = ReportTemplate::load(TestFolder::builtProgramFolder() + u"/reports/bank.rtpl"_s);
+    QVERIFY(bank.bands.size() >= 4);
+    QStringList errors;
+    ReportTemplate copy = ReportTemplate::fromJson(bank.toJson(), &errors);
+    QVERIFY(errors.isEmpty());
+    copy.filePath = bank.filePath;
+    QCOMPARE(copy, bank);
+
+    // What the designer does: change an item in memory, save, load again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bank.rtpl"_s);
+    ReportItem &title = bank.bands[0].items[1];
+    title.rect.moveTo(12.5, 3.25);
+    title.font.size = 14;
+    title.underline = ReportLineStyle::Dotted;
+    title.frame.bottom = true;
+    title.frame.pen.style = ReportLineStyle::Dashed;
+    title.fill = QColor(u"#ffeeee"_s);
+    bank.page.landscape = true;
+    bank.page.margins.setLeft(7.5);
+    bank.bands[1].startNewPage = true;
+    bank.save(path);
+    const ReportTemplate back = ReportTemplate::load(path);
+    bank.filePath = back.filePath;
+    QCOMPARE(back, bank);
+    QCOMPARE(back.page.pageSize(), QSizeF(297, 210));
+}
+
+void TestReportEngine::missingAndForeignTemplates()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(u"bank.rtpl"_s);
+    Report r;
+    try {
+        r.loadTemplate(missing);
+        QFAIL("no error");
+    } catch (const MissingTemplateError &e) {
+        QVERIFY2(e.message().contains(u"bank.rtpl"_s) && e.message().contains(u"وجود ندارد"_s), qPrintable(e.message()));
+    }
+    // The designer goes on with an empty report that saves under that name.
+    QCOMPARE(r.reportTemplate().filePath, missing);
+    QCOMPARE(r.reportTemplate().name, u"bank"_s);
+    QVERIFY(r.reportTemplate().bands.isEmpty());
+    r.reportTemplate().save(r.reportTemplate().filePath);
+    QVERIFY(ReportTemplate::load(missing).bands.isEmpty());
+
+    const QList<std::pair<QByteArray, QString>> bad{
+        {"not json", u"bad.rtpl"_s},
+        {R"({"format": "payroll-report", "version": 2})", u"نسخه 2"_s},
+        {R"({"format": "other"})", u"فايل گزارش اين برنامه نيست"_s},
+        {R"({"format": "payroll-report", "version": 1, "bands": [{"type": "footnote"}]})", u"footnote"_s},
+    };
+    for (const auto &[bytes, named] : bad) {
+        QFile f(dir.filePath(u"bad.rtpl"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        try {
+            ReportTemplate::load(f.fileName());
+            QFAIL("no error");
+        } catch (const MissingTemplateError &) {
+            QFAIL("not missing");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().contains(named) && e.message().contains(u"bad.rtpl"_s), qPrintable(e.message()));
+        }
+    }
+}
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
