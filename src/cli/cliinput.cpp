@@ -1,5 +1,7 @@
 #include "cliinput.h"
 
+#include "command.h"
+
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
@@ -127,11 +129,15 @@ QString wholeNumberOption(const QString &text, const QString &option)
     return t;
 }
 
-void checkSiteCodes(const QString &sites)
+QString takeSiteCodes(QStringList &args)
 {
+    const QString sites = takeOption(args, u"--site"_s);
+    if (sites.trimmed().isEmpty())
+        throw AppError(u"کارگاه بايد انتخاب شود"_s + u" (--site)"_s);
     SiteStore store(DM());
     for (const QString &part : latinDigits(sites).split(u',')) {
         if (!store.exists(part.trimmed()))
             throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s + u" (--site "_s + quotedValue(part) + u')');
     }
+    return sites;
 }

@@ -25,6 +25,6 @@ QString promptPasswordIfNeeded(const QString &workbook, const QString &password)
 // naming the option for anything else.
 QString wholeNumberOption(const QString &text, const QString &option);
 
-// Every code of a workshop list ("1,2") must name a workshop: a mistyped code
-// would drop its employees silently. Throws AppError naming the code.
-void checkSiteCodes(const QString &sites);
+// The workshop list of --site ("1,2"): given, and every code naming a workshop
+// (a mistyped code would drop its employees silently). Throws AppError naming the code.
+QString takeSiteCodes(QStringList &args);

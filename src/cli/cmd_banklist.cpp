@@ -16,10 +16,7 @@ namespace {
 int bankList(CliContext &context)
 {
     QStringList &args = context.args;
-    const QString sites = takeOption(args, u"--site"_s);
-    if (sites.trimmed().isEmpty())
-        throw AppError(u"کارگاه بايد انتخاب شود"_s + u" (--site)"_s);
-    checkSiteCodes(sites);
+    const QString sites = takeSiteCodes(args);
     BankTransfer transfer(DM());
     BankSettings s = transfer.load_settings(sites);
     if (args.contains(u"--bank"_s))

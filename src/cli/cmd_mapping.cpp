@@ -18,16 +18,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The one workshop of --site, which must exist.
 SiteRow siteOption(QStringList &args)
 {
-    const QString code = latinDigits(takeOption(args, u"--site"_s)).trimmed();
-    if (code.isEmpty())
-        throw AppError(u"کارگاه بايد انتخاب شود"_s + u" (--site)"_s);
+    const QString code = latinDigits(takeSiteCodes(args)).trimmed();
     bool whole = false;
-    const qint64 n = code.toLongLong(&whole);
-    const std::optional<SiteRow> row = whole ? SiteStore(DM()).find(n) : std::nullopt;
-    if (!row)
-        throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s + u" (--site "_s + quotedValue(code) + u')');
+    const std::optional<SiteRow> row = SiteStore(DM()).find(code.toLongLong(&whole));
+    if (!whole || !row)
+        throw AppError(u"يک کارگاه داده شود"_s + u" (--site "_s + quotedValue(code) + u')');
     return *row;
 }
 

@@ -221,6 +221,7 @@ QWidget *TfrmBankRep::boxOf(BankBox box) const
         return cxCurrencyEdit1;
     case BankBox::Date:
         return edtDate;
+    case BankBox::Ym:
     case BankBox::None:
         break;
     }

@@ -58,16 +58,16 @@ QList<PdfLine> pdfLines(const QString &path)
         text.replace(u"&gt;"_s, u">"_s).replace(u"&amp;"_s, u"&"_s);
         words.append({page, m.captured(2).toDouble() * 25.4 / 72, m.captured(3).toDouble(), clean(text)});
     }
-    std::stable_sort(words.begin(), words.end(), [](const Word &a, const Word &b) {
-        return a.page != b.page ? a.page < b.page : a.top < b.top;
-    });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word &a, const Word &b) { return a.page != b.page ? a.page < b.page : a.top < b.top; });
     // Words whose tops are within 0.3 mm make one line.
     QList<PdfLine> lines;
     QList<Word> current;
     auto flush = [&]() {
         if (current.isEmpty())
             return;
-        std::stable_sort(current.begin(), current.end(), [](const Word &a, const Word &b) { return a.right > b.right; });
+        std::stable_sort(current.begin(), current.end(),
+                         [](const Word &a, const Word &b) { return a.right > b.right; });
         PdfLine line{current.first().page, current.first().top, {}};
         for (const Word &w : current) {
             // A left-to-right word (digits) keeps its own order.

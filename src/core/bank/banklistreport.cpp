@@ -7,10 +7,15 @@ using namespace Qt::Literals::StringLiterals;
 
 std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list)
 {
-    const QList<ReportField> fields{
-        {u"emp_no"_s, u"شماره پرسنلي"_s}, {u"f_name"_s, u"نام"_s},       {u"l_name"_s, u"نام خانوادگي"_s},
-        {u"father"_s, u"نام پدر"_s},       {u"id_no"_s, u"شماره شناسنامه"_s}, {u"melli_code"_s, u"کد ملي"_s},
-        {u"amt"_s, u"مبلغ"_s},             {u"acc_no"_s, u"حساب"_s},       {u"kart_no"_s, u"شماره کارت"_s}};
+    const QList<ReportField> fields{{u"emp_no"_s, u"شماره پرسنلي"_s},
+                                    {u"f_name"_s, u"نام"_s},
+                                    {u"l_name"_s, u"نام خانوادگي"_s},
+                                    {u"father"_s, u"نام پدر"_s},
+                                    {u"id_no"_s, u"شماره شناسنامه"_s},
+                                    {u"melli_code"_s, u"کد ملي"_s},
+                                    {u"amt"_s, u"مبلغ"_s},
+                                    {u"acc_no"_s, u"حساب"_s},
+                                    {u"kart_no"_s, u"شماره کارت"_s}};
     auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, fields);
     ds->reserve(int(list.list.size()));
     for (const PaymentRow &r : list.list)

@@ -15,8 +15,7 @@ std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list);
 // file (a bank must be chosen although the list does not use it) and
 // fill_bank_list. False, with the check's message shown and its box in
 // `focus`, when a check fails; workbook and number errors are raised (AppError).
-bool bank_list_data(BankTransfer &transfer, const BankSettings &settings, PaymentList &out,
-                    BankBox *focus = nullptr);
+bool bank_list_data(BankTransfer &transfer, const BankSettings &settings, PaymentList &out, BankBox *focus = nullptr);
 
 // The list's template in the reports folder: "bank".
 QString bank_list_template(TDM &dm);

@@ -33,7 +33,6 @@ enum Field { BankAcc, NetAmt, EmpNo, FName, LName, DName, IdNo, NatCode, BankKar
 const char16_t *const kMappingNames[FieldCount] = {u"BANK_ACC",  u"NET_AMT",  u"EMP_NO",     u"DSW_FNAME", u"DSW_LNAME",
                                                    u"DSW_DNAME", u"DSW_IDNO", u"PER_NATCOD", u"BANK_KART"};
 
-constexpr int kShownProblems = 50;
 
 // The net amount as the workbook gives it; false when the text is no number.
 bool readAmount(const QString &cell, double &value)
@@ -53,14 +52,6 @@ bool fitsCodePage(const QString &text)
     return cp1256::encode(text).count('?') == text.count(u'?');
 }
 
-QString problemsMessage(const QStringList &problems)
-{
-    QStringList lines{u"فايل بانک تهيه نشد ، اين رديف ها را در اکسل اصلاح کنيد :"_s};
-    lines += problems.mid(0, kShownProblems);
-    if (problems.size() > kShownProblems)
-        lines << u"و %1 مورد ديگر"_s.arg(problems.size() - kShownProblems);
-    return lines.join(u"\r\n"_s);
-}
 
 } // namespace
 
@@ -134,35 +125,33 @@ QString BankTransfer::seriesOf(const QString &bankId) const
     return stored.isEmpty() ? u"1"_s : stored;
 }
 
-BankBox BankTransfer::checkMapping() const
+bool mapping_check(TDM &dm)
 {
-    MappingStore mapping(m_dm);
-    for (const qint64 code : SiteStore(m_dm).codes()) {
+    MappingStore mapping(dm);
+    for (const qint64 code : SiteStore(dm).codes()) {
         QList<MappingRow> rows;
         for (const MappingField &f : mapping.forSite(code, MappingStore::Use::PayList))
             rows.append({f.bime_field, f.excel_col, f.line_no, f.enabled, f.dos_convert, f.descr});
         if (!readingsteps::column_letter_check(rows, QString::number(code)))
-            return BankBox::Site;
+            return false;
     }
-    return BankBox::None;
+    return true;
 }
 
-BankBox BankTransfer::check(const BankSettings &s) const
+BankBox workbook_checks(const QString &excelFile, const QString &startNo, const QString &endNo,
+                        const QString &sheetIndex)
 {
-    if (checkMapping() != BankBox::None)
-        return BankBox::Site;
     struct Check {
         bool failed;
         QString message;
         BankBox box;
     };
     const Check checks[] = {
-        {s.bank_id.isEmpty(), u"بانك را انتخاب نماييد"_s, BankBox::Bank},
-        {s.excel_file.isEmpty(), readingsteps::msg_no_workbook(), BankBox::ExcelFile},
-        {!QFileInfo::exists(s.excel_file), readingsteps::msg_workbook_missing(), BankBox::ExcelFile},
-        {s.start_no.isEmpty(), readingsteps::msg_no_start_row(), BankBox::StartNo},
-        {s.end_no.isEmpty(), readingsteps::msg_no_end_row(), BankBox::EndNo},
-        {s.sheet_index.isEmpty(), readingsteps::msg_no_sheet(), BankBox::Sheet},
+        {excelFile.isEmpty(), readingsteps::msg_no_workbook(), BankBox::ExcelFile},
+        {!QFileInfo::exists(excelFile), readingsteps::msg_workbook_missing(), BankBox::ExcelFile},
+        {startNo.isEmpty(), readingsteps::msg_no_start_row(), BankBox::StartNo},
+        {endNo.isEmpty(), readingsteps::msg_no_end_row(), BankBox::EndNo},
+        {sheetIndex.isEmpty(), readingsteps::msg_no_sheet(), BankBox::Sheet},
     };
     for (const Check &c : checks) {
         if (c.failed) {
@@ -170,6 +159,19 @@ BankBox BankTransfer::check(const BankSettings &s) const
             return c.box;
         }
     }
+    return BankBox::None;
+}
+
+BankBox BankTransfer::check(const BankSettings &s) const
+{
+    if (!mapping_check(m_dm))
+        return BankBox::Site;
+    if (s.bank_id.isEmpty()) {
+        ShowInformation(u"بانك را انتخاب نماييد"_s);
+        return BankBox::Bank;
+    }
+    if (const BankBox box = workbook_checks(s.excel_file, s.start_no, s.end_no, s.sheet_index); box != BankBox::None)
+        return box;
     if (!s.date.trimmed().isEmpty()) {
         try {
             depositDate(s.date);
@@ -191,7 +193,7 @@ PaymentList BankTransfer::fill_bank_list(const BankSettings &s) const
             readSite(*site, s.password, out, problems);
     }
     if (!problems.isEmpty())
-        throw AppError(problemsMessage(problems));
+        throw AppError(rowProblemsMessage(u"فايل بانک تهيه نشد ، اين رديف ها را در اکسل اصلاح کنيد :"_s, problems));
     return out;
 }
 

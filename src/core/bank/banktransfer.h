@@ -20,7 +20,18 @@ struct BankSettings {
 };
 
 // The box a failed check puts the focus in.
-enum class BankBox { None, Site, Bank, ExcelFile, StartNo, EndNo, Sheet, Series, Date };
+enum class BankBox { None, Site, Bank, ExcelFile, StartNo, EndNo, Sheet, Series, Date, Ym };
+
+// The column-letter check over every workshop of the database (not only the
+// chosen ones), of the mapping rows the payroll outputs read: an enabled row
+// whose letters are empty or not all capital A to Z shows its message; false then.
+bool mapping_check(TDM &dm);
+
+// The checks of the first workshop's workbook boxes, in their order (file
+// chosen, file there, start row, end row, sheet); shows the first failing
+// one's message and returns its box.
+BankBox workbook_checks(const QString &excelFile, const QString &startNo, const QString &endNo,
+                        const QString &sheetIndex);
 
 // The bank transfer of one or several workshops: the saved settings, the
 // checks, the payment list read from their workbooks and the bank's file.
@@ -63,6 +74,5 @@ public:
 private:
     TDM &m_dm;
 
-    BankBox checkMapping() const;
     void readSite(const SiteRow &site, const QString &password, PaymentList &out, QStringList &problems) const;
 };

@@ -5,6 +5,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+QString rowProblemsMessage(const QString &title, const QStringList &problems)
+{
+    constexpr int shown = 50;
+    QStringList lines{title};
+    lines += problems.mid(0, shown);
+    if (problems.size() > shown)
+        lines << u"و %1 مورد ديگر"_s.arg(problems.size() - shown);
+    return lines.join(u"\r\n"_s);
+}
+
 QString PaymentRow::where() const
 {
     return u"کارگاه %1 ، رديف %2"_s.arg(site_code).arg(sheet_row);

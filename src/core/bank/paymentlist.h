@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One employee of the payment list: what the bank files and the bank list take
 // from a payroll row, and where it came from (for the messages about it).
@@ -21,6 +22,10 @@ struct LeftOutRow {
     qint64 site_code = 0;
     int sheet_row = 0;
 };
+
+// A message that names the rows to correct: the title, then the first 50
+// problems and how many more there are.
+QString rowProblemsMessage(const QString &title, const QStringList &problems);
 
 // The payment list `list` with its totals `list_sum` (amt_sum and cnt), workshop
 // after workshop and, within a workshop, in sheet row order.

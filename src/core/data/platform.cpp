@@ -5,6 +5,9 @@
 #else
 #include <QProcess>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <QDir>
 
@@ -57,5 +60,16 @@ bool run_hidden(const QString &script)
     return QProcess::startDetached(u"/usr/bin/nice"_s, {u"-n"_s, u"19"_s, u"/bin/sh"_s, QDir(script).absolutePath()});
 }
 #endif
+
+void keepFreedMemory(int bytes)
+{
+#ifdef __GLIBC__
+    mallopt(M_TRIM_THRESHOLD, bytes);
+    mallopt(M_TOP_PAD, bytes / 4);
+    mallopt(M_MMAP_THRESHOLD, bytes);
+#else
+    Q_UNUSED(bytes);
+#endif
+}
 
 } // namespace platform

@@ -16,4 +16,9 @@ quint32 currentKeyboardLayout();
 bool run_hidden(const QString &script);
 // True on Windows: the update writes a batch file there, a shell script elsewhere.
 bool isWindows();
+// Lets the allocator keep up to `bytes` of freed memory for reuse rather than
+// hand it back at once. Writing a PDF builds and frees a large buffer per
+// page; returning it to the system every time cost a third of the run with
+// glibc. Elsewhere nothing changes.
+void keepFreedMemory(int bytes);
 } // namespace platform

@@ -21,13 +21,20 @@ const QString kDataset = u"frxDBDataset1"_s;
 
 QList<ReportField> cover_letter_fields()
 {
-    return {{u"dsk_id"_s, u"کد کارگاه"_s},          {u"dsk_name"_s, u"نام کارگاه"_s},
-            {u"DSK_FARM"_s, u"نام کارفرما"_s},       {u"shobe"_s, u"شماره شعبه"_s},
-            {u"shobe_name"_s, u"نام شعبه"_s},        {u"DSK_YY"_s, u"سال"_s},
-            {u"DSK_MM"_s, u"ماه"_s},                 {u"DSK_NUM"_s, u"تعداد"_s},
-            {u"male_num"_s, u"تعداد مرد"_s},         {u"female_num"_s, u"تعداد زن"_s},
-            {u"DSK_TMASH"_s, u"جمع مشمول"_s},        {u"DSK_TBIME"_s, u"بيمه سهم کارگر"_s},
-            {u"DSK_TKOSO"_s, u"بيمه سهم کارفرما"_s}, {u"DSK_BIC"_s, u"بيمه بيکاري"_s}};
+    return {{u"dsk_id"_s, u"کد کارگاه"_s},
+            {u"dsk_name"_s, u"نام کارگاه"_s},
+            {u"DSK_FARM"_s, u"نام کارفرما"_s},
+            {u"shobe"_s, u"شماره شعبه"_s},
+            {u"shobe_name"_s, u"نام شعبه"_s},
+            {u"DSK_YY"_s, u"سال"_s},
+            {u"DSK_MM"_s, u"ماه"_s},
+            {u"DSK_NUM"_s, u"تعداد"_s},
+            {u"male_num"_s, u"تعداد مرد"_s},
+            {u"female_num"_s, u"تعداد زن"_s},
+            {u"DSK_TMASH"_s, u"جمع مشمول"_s},
+            {u"DSK_TBIME"_s, u"بيمه سهم کارگر"_s},
+            {u"DSK_TKOSO"_s, u"بيمه سهم کارفرما"_s},
+            {u"DSK_BIC"_s, u"بيمه بيکاري"_s}};
 }
 
 std::shared_ptr<MemoryDataset> cover_letter_dataset(const QString &headerPath, const SiteRow &site, int male_num,
@@ -37,12 +44,11 @@ std::shared_ptr<MemoryDataset> cover_letter_dataset(const QString &headerPath, c
     header.open(QFileInfo(headerPath).absolutePath(), QFileInfo(headerPath).fileName(), true);
     header.go(0);
     auto ds = std::make_shared<MemoryDataset>(kDataset, cover_letter_fields());
-    ds->appendRow({header.fieldText(u"DSK_ID"_s).trimmed(), site.site_name, site.farm, site.bime_shobe,
-                   site.shobe_name, header.fieldNumber(u"DSK_YY"_s),
-                   TBehroof::MonthSham(int(header.fieldNumber(u"DSK_MM"_s))), header.fieldNumber(u"DSK_NUM"_s),
-                   double(male_num), double(female_num), header.fieldNumber(u"DSK_TMASH"_s),
-                   header.fieldNumber(u"DSK_TBIME"_s), header.fieldNumber(u"DSK_TKOSO"_s),
-                   header.fieldNumber(u"DSK_BIC"_s)});
+    ds->appendRow({header.fieldText(u"DSK_ID"_s).trimmed(), site.site_name, site.farm, site.bime_shobe, site.shobe_name,
+                   header.fieldNumber(u"DSK_YY"_s), TBehroof::MonthSham(int(header.fieldNumber(u"DSK_MM"_s))),
+                   header.fieldNumber(u"DSK_NUM"_s), double(male_num), double(female_num),
+                   header.fieldNumber(u"DSK_TMASH"_s), header.fieldNumber(u"DSK_TBIME"_s),
+                   header.fieldNumber(u"DSK_TKOSO"_s), header.fieldNumber(u"DSK_BIC"_s)});
     header.close();
     return ds;
 }

@@ -14,9 +14,9 @@ enum class ReportBandType { ReportTitle, PageHeader, GroupHeader, MasterData, Gr
 struct ReportBand {
     ReportBandType type = ReportBandType::MasterData;
     QString name;
-    double height = 10; // mm
-    QString dataset;    // master data: the dataset whose rows it prints
-    QString condition;  // group header: the expression whose change starts a group
+    double height = 10;        // mm
+    QString dataset;           // master data: the dataset whose rows it prints
+    QString condition;         // group header: the expression whose change starts a group
     bool startNewPage = false; // group header: every group after the first on a new page
     QList<ReportItem> items;
 

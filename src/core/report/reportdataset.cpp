@@ -14,9 +14,7 @@ int ReportDataset::fieldIndex(const QString &aliasOrName) const
     return -1;
 }
 
-MemoryDataset::MemoryDataset(const QString &name, const QList<ReportField> &fields) : m_name(name), m_fields(fields)
-{
-}
+MemoryDataset::MemoryDataset(const QString &name, const QList<ReportField> &fields) : m_name(name), m_fields(fields) {}
 
 QVariant MemoryDataset::value(int row, int field) const
 {

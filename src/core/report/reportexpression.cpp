@@ -9,6 +9,7 @@
 #include "report/persianwords.h"
 #include "report/reportdataset.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -354,8 +355,8 @@ private:
                 // The argument is compiled on its own: it is worked out per data row.
                 const qsizetype start = m_pos;
                 const int depthEnd = argumentEnd();
-                aggregate.argument = std::make_shared<ReportExpression>(
-                    m_c.compile(m_text.mid(start, depthEnd - start)));
+                aggregate.argument =
+                    std::make_shared<ReportExpression>(m_c.compile(m_text.mid(start, depthEnd - start)));
                 m_pos = depthEnd;
                 if (take(u','))
                     aggregate.scope = scopeArgument(aggregate);
@@ -427,6 +428,11 @@ ReportExpression ReportExpressionCompiler::compilePlaceholder(const QString &tex
         out.m_nodes.push_back(n);
         return out;
     }
+    // A name of several words that no dataset has is a missing field, not a
+    // sum of words: say so with the whole name.
+    static const QRegularExpression words(u"^[\\p{L}\\p{M}_]+(\\s+[\\p{L}\\p{M}_]+)+$"_s);
+    if (words.match(trimmed).hasMatch())
+        throw AppError(u"فيلد "_s + quotedValue(trimmed) + u" در داده هاي گزارش نيست"_s);
     return compile(text);
 }
 

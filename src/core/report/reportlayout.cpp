@@ -68,6 +68,7 @@ struct ReportLayout::Impl : ReportEvalContext {
     int total = 0;
     int page = 0;
     int row = 0;
+    int lastRow = -1; // the last master row placed
     double y = 0, contentTop = 0, bottom = 0;
     bool pageHasBody = false;
     std::vector<double> pageSums, reportSums;
@@ -207,11 +208,15 @@ struct ReportLayout::Impl : ReportEvalContext {
             items.append({ci.item, ci.item->rect.translated(origin), textOf(ci)});
     }
 
+    // The page footer reads the page's last row, not the row that did not fit.
     void finishPage()
     {
         if (page == 0 || !pageFooter)
             return;
+        const int current = row;
+        row = qMax(lastRow, 0);
         put(*pageFooter, tmpl->page.pageSize().height() - tmpl->page.margins.bottom() - pageFooter->band->height);
+        row = current;
     }
 
     void newPage()
@@ -244,6 +249,8 @@ struct ReportLayout::Impl : ReportEvalContext {
             newPage();
         if (accumulateRow && !countOnly)
             accumulate();
+        if (accumulateRow)
+            lastRow = row;
         placeAt(band);
         pageHasBody = true;
     }
@@ -252,7 +259,8 @@ struct ReportLayout::Impl : ReportEvalContext {
     {
         for (int i = 0; i < aggregates.size(); ++i) {
             const ReportAggregate &a = aggregates.at(i);
-            const double v = a.count ? 1.0 : (a.argument ? a.argument->evaluate(*this, NumberFormat::plain()).toNumber() : 0);
+            const double v =
+                a.count ? 1.0 : (a.argument ? a.argument->evaluate(*this, NumberFormat::plain()).toNumber() : 0);
             pageSums[size_t(i)] += v;
             reportSums[size_t(i)] += v;
             for (auto &level : groupSums)
@@ -317,6 +325,7 @@ struct ReportLayout::Impl : ReportEvalContext {
     {
         page = 0;
         row = 0;
+        lastRow = -1;
         doc.pages.clear();
         pageSums.assign(size_t(aggregates.size()), 0.0);
         reportSums.assign(size_t(aggregates.size()), 0.0);

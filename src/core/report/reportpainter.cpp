@@ -117,12 +117,22 @@ void ReportPainter::paintPage(QPainter &p, int page)
     const ReportTemplate &t = *m_doc.reportTemplate;
     if (!t.page.background.isEmpty())
         paintPicture(p, t.page.background, toDots(t.page.printableRect()), true);
-    for (const ReportPlacedItem &placed : m_doc.pages.at(page).items)
-        paintItem(p, placed);
+    // Shapes first, then the texts: the pen changes twice a page rather than
+    // twice an item, which keeps a PDF page's stream (and its compression) small.
+    const QList<ReportPlacedItem> &items = m_doc.pages.at(page).items;
+    for (const ReportPlacedItem &placed : items)
+        paintShape(p, placed);
+    for (const ReportPlacedItem &placed : items) {
+        const ReportItem &item = *placed.item;
+        if (item.type == ReportItemType::Text && !placed.text.isEmpty()) {
+            const double pad = item.padding * kReportDotsPerMm;
+            paintText(p, item, toDots(placed.rect).adjusted(pad, 0, -pad, 0), placed.text);
+        }
+    }
     p.restore();
 }
 
-void ReportPainter::paintItem(QPainter &p, const ReportPlacedItem &placed)
+void ReportPainter::paintShape(QPainter &p, const ReportPlacedItem &placed)
 {
     const ReportItem &item = *placed.item;
     const QRectF rect = toDots(placed.rect);
@@ -130,10 +140,6 @@ void ReportPainter::paintItem(QPainter &p, const ReportPlacedItem &placed)
     case ReportItemType::Text:
         if (item.fill.isValid())
             p.fillRect(rect, item.fill);
-        if (!placed.text.isEmpty()) {
-            const double pad = item.padding * kReportDotsPerMm;
-            paintText(p, item, rect.adjusted(pad, 0, -pad, 0), placed.text);
-        }
         paintFrame(p, item.frame, rect);
         break;
     case ReportItemType::Line:
@@ -214,6 +220,11 @@ void ReportPainter::paintFrame(QPainter &p, const ReportFrame &frame, const QRec
     if (!frame.any())
         return;
     p.setPen(penOf(frame.pen));
+    if (frame.left && frame.top && frame.right && frame.bottom) {
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect);
+        return;
+    }
     if (frame.top)
         p.drawLine(rect.topLeft(), rect.topRight());
     if (frame.bottom)

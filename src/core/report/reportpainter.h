@@ -29,7 +29,7 @@ private:
     QHash<const ReportItem *, QFont> m_fonts;
     QHash<QString, QImage> m_pictures;
 
-    void paintItem(QPainter &p, const ReportPlacedItem &placed);
+    void paintShape(QPainter &p, const ReportPlacedItem &placed);
     void paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const QString &text);
     void paintUnderline(QPainter &p, const ReportItem &item, double x1, double x2, double baseline, double size);
     void paintFrame(QPainter &p, const ReportFrame &frame, const QRectF &rect);

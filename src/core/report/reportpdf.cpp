@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "data/platform.h"
 #include "report/reportdocument.h"
 #include "report/reportfonts.h"
 #include "report/reportpainter.h"
@@ -18,6 +19,7 @@ void exportReportPdf(const ReportDocument &document, const QString &path)
     auto failed = [&path](const QString &reason) {
         return AppError(u"فايل PDF "_s + pathForMessage(path) + u" نوشته نشد : "_s + reason);
     };
+    platform::keepFreedMemory(64 << 20);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw failed(file.errorString());

@@ -29,9 +29,9 @@ template <typename E> struct Names {
 const QList<Names<ReportBandType>> &bandTypes()
 {
     static const QList<Names<ReportBandType>> names{
-        {ReportBandType::ReportTitle, u"reportTitle"_s},     {ReportBandType::PageHeader, u"pageHeader"_s},
-        {ReportBandType::GroupHeader, u"groupHeader"_s},     {ReportBandType::MasterData, u"masterData"_s},
-        {ReportBandType::GroupFooter, u"groupFooter"_s},     {ReportBandType::ReportSummary, u"reportSummary"_s},
+        {ReportBandType::ReportTitle, u"reportTitle"_s}, {ReportBandType::PageHeader, u"pageHeader"_s},
+        {ReportBandType::GroupHeader, u"groupHeader"_s}, {ReportBandType::MasterData, u"masterData"_s},
+        {ReportBandType::GroupFooter, u"groupFooter"_s}, {ReportBandType::ReportSummary, u"reportSummary"_s},
         {ReportBandType::PageFooter, u"pageFooter"_s},
     };
     return names;
@@ -388,9 +388,12 @@ QJsonObject ReportTemplate::toJson() const
     QJsonArray bandArray;
     for (const ReportBand &b : bands)
         bandArray.append(bandJson(b));
-    return QJsonObject{{u"format"_s, kFormat},          {u"version"_s, kVersion},
-                       {u"name"_s, name},               {u"page"_s, pageJson(page)},
-                       {u"datasets"_s, QJsonArray::fromStringList(datasets)}, {u"bands"_s, bandArray}};
+    return QJsonObject{{u"format"_s, kFormat},
+                       {u"version"_s, kVersion},
+                       {u"name"_s, name},
+                       {u"page"_s, pageJson(page)},
+                       {u"datasets"_s, QJsonArray::fromStringList(datasets)},
+                       {u"bands"_s, bandArray}};
 }
 
 ReportTemplate ReportTemplate::load(const QString &path)

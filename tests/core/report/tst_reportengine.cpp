@@ -50,12 +50,11 @@ QList<QStringList> pageTexts(const ReportDocument &doc)
 
 std::shared_ptr<MemoryDataset> oneRow()
 {
-    auto ds = std::make_shared<MemoryDataset>(
-        u"frxDBDataset1"_s, QList<ReportField>{{u"a"_s, u"الف"_s},
-                                               {u"b"_s, u"ب"_s},
-                                               {u"name"_s, u"نام خانوادگي"_s},
-                                               {u"big"_s, u"مبلغ"_s},
-                                               {u"text_number"_s, u"متن"_s}});
+    auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, QList<ReportField>{{u"a"_s, u"الف"_s},
+                                                                                     {u"b"_s, u"ب"_s},
+                                                                                     {u"name"_s, u"نام خانوادگي"_s},
+                                                                                     {u"big"_s, u"مبلغ"_s},
+                                                                                     {u"text_number"_s, u"متن"_s}});
     ds->appendRow({1.5, 2.0, u"رضايي"_s, 1234567.5, u"1,000"_s});
     return ds;
 }
@@ -206,21 +205,21 @@ void TestReportEngine::pagesGroupsAndSums()
             << band(ReportBandType::MasterData, 10, {textItem(u"[Line#]:[v]"_s)}, u"rows"_s)
             << band(ReportBandType::GroupFooter, 10, {textItem(u"GS:[SUM(v)] GC:[COUNT()]"_s)})
             << band(ReportBandType::ReportSummary, 10, {textItem(u"T:[SUM(v)] P:[SUM(v, 'page')]"_s)})
-            << band(ReportBandType::PageFooter, 10, {textItem(u"PS:[SUM(v)]"_s)});
+            << band(ReportBandType::PageFooter, 10, {textItem(u"PS:[SUM(v)] [Line#]"_s)});
     t.bands[1].condition = u"<g>"_s;
     auto rows = std::make_shared<MemoryDataset>(u"rows"_s, QList<ReportField>{{u"g"_s, u"g"_s}, {u"v"_s, u"v"_s}});
-    for (const auto &[g, v] : QList<std::pair<QString, double>>{{u"A"_s, 1}, {u"A"_s, 2}, {u"A"_s, 3},
-                                                                {u"B"_s, 10}, {u"B"_s, 20}})
+    for (const auto &[g, v] :
+         QList<std::pair<QString, double>>{{u"A"_s, 1}, {u"A"_s, 2}, {u"A"_s, 3}, {u"B"_s, 10}, {u"B"_s, 20}})
         rows->appendRow({g, v});
     Report r;
     r.setTemplate(t);
     r.setDataset(rows);
     const ReportDocument &doc = r.prepare();
     QCOMPARE(doc.pageCount(), 2);
-    QCOMPARE(pageTexts(doc).at(0), (QStringList{u"H1/2"_s, u"G:A"_s, u"1:1"_s, u"2:2"_s, u"3:3"_s,
-                                                u"GS:6 GC:3"_s, u"G:B"_s, u"PS:6"_s}));
+    QCOMPARE(pageTexts(doc).at(0),
+             (QStringList{u"H1/2"_s, u"G:A"_s, u"1:1"_s, u"2:2"_s, u"3:3"_s, u"GS:6 GC:3"_s, u"G:B"_s, u"PS:6 3"_s}));
     QCOMPARE(pageTexts(doc).at(1),
-             (QStringList{u"H2/2"_s, u"4:10"_s, u"5:20"_s, u"GS:30 GC:2"_s, u"T:36 P:30"_s, u"PS:30"_s}));
+             (QStringList{u"H2/2"_s, u"4:10"_s, u"5:20"_s, u"GS:30 GC:2"_s, u"T:36 P:30"_s, u"PS:30 5"_s}));
     // The page footer sits at the bottom of the page, the bands stack from the top margin.
     QCOMPARE(doc.pages.at(0).items.last().rect.top(), 80.0);
     QCOMPARE(doc.pages.at(0).items.at(1).rect.top(), 20.0);
@@ -281,7 +280,8 @@ void TestReportEngine::missingAndForeignTemplates()
         r.loadTemplate(missing);
         QFAIL("no error");
     } catch (const MissingTemplateError &e) {
-        QVERIFY2(e.message().contains(u"bank.rtpl"_s) && e.message().contains(u"وجود ندارد"_s), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(u"bank.rtpl"_s) && e.message().contains(u"وجود ندارد"_s),
+                 qPrintable(e.message()));
     }
     // The designer goes on with an empty report that saves under that name.
     QCOMPARE(r.reportTemplate().filePath, missing);

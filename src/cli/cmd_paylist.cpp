@@ -1,0 +1,111 @@
+// payroll-cli paylist: the payroll list or the payslips of one or several
+// workshops as a PDF, or one PDF per employee.
+
+#include "bank/paylist.h"
+#include "cliinput.h"
+#include "command.h"
+#include "data/apperror.h"
+#include "data/messages.h"
+#include "data/stagedoutput.h"
+#include "data/tdm.h"
+#include "report/report.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The rows of one employee, for a file of their own.
+std::shared_ptr<MemoryDataset> rowsOf(const ReportDataset &all, int empField, const QString &emp)
+{
+    auto one = std::make_shared<MemoryDataset>(all.name(), all.fields());
+    const int fieldCount = int(all.fields().size());
+    for (int row = 0; row < all.rowCount(); ++row) {
+        if (all.value(row, empField).toString().trimmed() != emp)
+            continue;
+        QVariantList values;
+        for (int f = 0; f < fieldCount; ++f)
+            values << all.value(row, f);
+        one->appendRow(std::move(values));
+    }
+    return one;
+}
+
+// One payslip file per personnel number in `folder`, all put in place together.
+// The number names the file, so it must be a plain name: a workbook cell may
+// hold anything.
+int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, const QString &folder)
+{
+    static const QRegularExpression plain(u"^[0-9A-Za-z_-]{1,40}$"_s);
+    const int empField = all->fieldIndex(u"EMP_NO"_s);
+    QStringList numbers;
+    for (int row = 0; row < all->rowCount(); ++row) {
+        const QString emp = all->value(row, empField).toString().trimmed();
+        if (!plain.match(emp).hasMatch())
+            throw AppError(u"شماره پرسنلي رديف %1 براي نام فايل مناسب نيست (فقط رقم و حرف انگليسي) : "_s.arg(row + 1) +
+                           quotedValue(emp));
+        if (!numbers.contains(emp))
+            numbers << emp;
+    }
+    if (numbers.isEmpty())
+        throw AppError(u"رديفي براي فيش حقوقي نيست"_s);
+    if (!QDir().mkpath(folder))
+        throw AppError(u"مسير ساخته نشد : "_s + pathForMessage(folder));
+    StagedOutput output(folder);
+    for (const QString &emp : numbers) {
+        report.setDataset(rowsOf(*all, empField, emp));
+        report.prepare();
+        report.exportPdf(output.stagingPath(emp + u".pdf"_s));
+    }
+    output.commit();
+    for (const QString &emp : numbers)
+        printRow({output.folder() + emp + u".pdf"_s});
+    return 0;
+}
+
+int paylist(CliContext &context)
+{
+    QStringList &args = context.args;
+    const QString sites = takeOption(args, u"--site"_s);
+    const QString ym = takeOption(args, u"--ym"_s);
+    const QString kind = takeOption(args, u"--kind"_s);
+    const QString pdf = takeOption(args, u"--pdf"_s);
+    const QString split = takeOption(args, u"--split"_s);
+    const QString passwordFile = takeOption(args, u"--password-file"_s);
+    if (!args.isEmpty())
+        throw AppError(u"گزینه ناشناخته: "_s + quotedValue(args.join(u' ')));
+    if (kind != u"list"_s && kind != u"fish"_s)
+        throw AppError(u"نوع گزارش بايد list يا fish باشد (--kind) : "_s + quotedValue(kind));
+    if (pdf.isEmpty() == split.isEmpty())
+        throw AppError(u"يکي از --pdf يا --split بايد داده شود"_s);
+    if (!split.isEmpty() && kind != u"fish"_s)
+        throw AppError(u"--split فقط براي فيش حقوقي (--kind fish) است"_s);
+    if (!sites.trimmed().isEmpty())
+        checkSiteCodes(sites);
+
+    PayList payList(DM());
+    PayListSettings s = payList.load_settings(sites);
+    if (!ym.isEmpty())
+        s.ym = latinDigits(ym).remove(u'/');
+    s.password = workbookPassword(passwordFile);
+    if (payList.check(s) != BankBox::None)
+        return 1;
+    const std::shared_ptr<MemoryDataset> data = payList.fill_pay_list(s);
+    Report report;
+    report.loadTemplate(payList.templatePath(kind));
+    report.setDataset(data);
+    if (!split.isEmpty())
+        return splitPayslips(report, data, split);
+    report.exportPdf(pdf);
+    printRow({pdf, QString::number(report.pageCount()), QString::number(data->rowCount())});
+    return 0;
+}
+
+const CliCommandRegistration paylistCommand(
+    {u"paylist"_s,
+     u"paylist --site CODES --ym YYYYMM --kind list|fish (--pdf FILE | --split DIR) [--password-file F]"_s, true,
+     paylist, true, true});
+
+} // namespace

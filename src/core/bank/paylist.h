@@ -1,0 +1,62 @@
+#pragma once
+
+#include "bank/banktransfer.h"
+#include "report/reportdataset.h"
+
+#include <QString>
+#include <memory>
+
+class TDM;
+
+// What the payroll form's boxes hold, as text.
+struct PayListSettings {
+    QString sites;                                     // one workshop code or several separated by ","
+    QString excel_file, sheet_index, start_no, end_no; // of the first workshop, display only
+    QString ym;                                        // yyyymm, empty when the box is
+    QString password;                                  // never stored
+};
+
+// A field of the payroll dataset: its name (the mapping name it is read
+// through), its alias in the templates, and its kind.
+struct PayField {
+    enum Kind { Text, Number, Whole };
+    QString name;
+    QString alias;
+    Kind kind = Text;
+    int width = 0; // characters, for the texts
+};
+
+// The payroll list and the payslips of one or several workshops: the saved
+// settings, the checks before a show, and the dataset "frxDBDataset1" read
+// from their workbooks, one record per sheet row.
+class PayList {
+public:
+    explicit PayList(TDM &dm);
+
+    // The 44 fields in dataset order; every one but YY and MM is read through
+    // the workshop's mapping row of the same name.
+    static const QList<PayField> &fields();
+    // The template of a kind: "fish" gives the payslips, anything else the list.
+    static QString templateName(const QString &kind);
+    // That template's file in the reports folder.
+    QString templatePath(const QString &kind) const;
+
+    PayListSettings load_settings(const QString &sites) const;
+    // Stores the Excel settings and the year and month (even when empty) of
+    // the one workshop the box names; a list of several stores nothing.
+    void save_settings(const PayListSettings &s) const;
+
+    // The show button's steps up to the data: the workshop, save_settings, the
+    // mapping check over every workshop, the workbook boxes, the year and
+    // month. Shows the first failing check's message and returns its box.
+    BankBox check(const PayListSettings &s) const;
+
+    // The records of the workshops, in ascending code order and sheet row
+    // order; every row of each range, none skipped. A number cell that is no
+    // number, or a text longer than its field, is named with its workshop,
+    // row, field and the text found, all of them in one AppError.
+    std::shared_ptr<MemoryDataset> fill_pay_list(const PayListSettings &s) const;
+
+private:
+    TDM &m_dm;
+};
