@@ -105,6 +105,6 @@ const CliCommandRegistration insuranceCommand(
     {u"insurance"_s,
      u"insurance --site N [--ym YYYYMM] [--kind 1|2|3] [--listno N] [--descr TEXT] [--workbook FILE] [--sheet N] "
      u"[--start R] [--end R | --smart-end] [--dest DIR] [--password-file F] [--letter-pdf FILE] [--yes]"_s,
-     true, insurance, true, true});
+     true, insurance, true});
 
 } // namespace

@@ -68,7 +68,7 @@ int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, con
 int paylist(CliContext &context)
 {
     QStringList &args = context.args;
-    const QString sites = takeOption(args, u"--site"_s);
+    const QString sites = takeSiteCodes(args);
     const QString ym = takeOption(args, u"--ym"_s);
     const QString kind = takeOption(args, u"--kind"_s);
     const QString pdf = takeOption(args, u"--pdf"_s);
@@ -82,8 +82,6 @@ int paylist(CliContext &context)
         throw AppError(u"يکي از --pdf يا --split بايد داده شود"_s);
     if (!split.isEmpty() && kind != u"fish"_s)
         throw AppError(u"--split فقط براي فيش حقوقي (--kind fish) است"_s);
-    if (!sites.trimmed().isEmpty())
-        checkSiteCodes(sites);
 
     PayList payList(DM());
     PayListSettings s = payList.load_settings(sites);

@@ -2,6 +2,8 @@
 
 #include "messdlgs.h"
 
+#include <QDesktopServices>
+#include <QUrl>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -51,6 +53,11 @@ QString GuiDialogs::openFileName(const QString &filter, const QString &initial)
 QString GuiDialogs::saveFileName(const QString &filter, const QString &proposed)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), dialogTitle, proposed, qtFilter(filter));
+}
+
+void GuiDialogs::openDocument(const QString &path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 QString GuiDialogs::folderName(const QString &initial)

@@ -12,4 +12,5 @@ public:
     QString openFileName(const QString &filter, const QString &initial) override;
     QString saveFileName(const QString &filter, const QString &proposed) override;
     QString folderName(const QString &initial) override;
+    void openDocument(const QString &path) override;
 };

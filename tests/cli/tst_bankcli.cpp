@@ -62,7 +62,7 @@ void TestBankCli::bankTypes()
     const Run r = cli({u"bank-types"_s});
     QCOMPARE(r.status, 0);
     const QStringList lines = r.out.trimmed().split(u'\n');
-    QCOMPARE(lines.size(), 12);
+    QCOMPARE(lines.size(), 14);
     QCOMPARE(lines.at(0), u"bank_type\tbank_fields\tseries"_s);
     QVERIFY(lines.contains(u"saderat\tbranch,code_daste,bank_file_seri\tyes"_s));
     QVERIFY(lines.contains(u"eghtesade_novin\tac_no\tno"_s));
@@ -126,9 +126,9 @@ void TestBankCli::refusedRunsWriteNothing()
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains(u"هيچ کارمندي خالص پرداختي بيش از صفر ندارد"_s));
 
-    r = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"2"_s, u"--out"_s, out})); // melli: no text format
+    r = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"2"_s, u"--out"_s, out})); // melli without its codes
     QCOMPARE(r.status, 1);
-    QVERIFY(r.err.contains(u"در اين نسخه تهيه نمي شود"_s));
+    QVERIFY(r.err.contains(u"بايد کد شعبه ثبت شود"_s));
 
     r = cli(f.bankFile({u"--site"_s, u"3,9"_s, u"--bank"_s, u"8"_s, u"--out"_s, out}));
     QCOMPARE(r.status, 1);

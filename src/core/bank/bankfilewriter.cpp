@@ -28,7 +28,8 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, co
         return false;
     }
     BankText text;
-    text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
+    if (!format.writesFile())
+        text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
     format.layout(in, text);
     if (!text.problems.isEmpty()) {
         ShowInformation(BankText::problemsMessage(text.problems));
@@ -39,7 +40,7 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, co
         return false;
     // The last word is said once the folder is released.
     QString message;
-    if (!putInPlace(format, text.result, path, message)) {
+    if (!putInPlace(format, in, text.result, path, message)) {
         if (!message.isEmpty())
             ShowInformation(message);
         return false;
@@ -69,21 +70,26 @@ QString BankFileWriter::chooseFile(const BankFormat &format, const BankFileInput
     return QFileInfo(path).absoluteFilePath();
 }
 
-bool BankFileWriter::putInPlace(const BankFormat &format, const QString &text, const QString &path, QString &message)
+bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, const QString &text,
+                                const QString &path, QString &message)
 {
     const QFileInfo info(path);
     StagedOutput output(info.absolutePath());
     if (!output.existing(info.fileName()).isEmpty() &&
         MessageDialog(u"فايل وجود دارد ، آيا بازنويسي شود"_s, TMsgDlgType::mtConfirmation, mbYesNo, 0) != mrYes)
         return false;
-    TTxtFile file;
-    file.FileName = output.stagingPath(info.fileName());
-    if (format.byteOrderMark()) {
-        file.CharSet = TMyCharSet::utf8_with_Bom;
-        file.txtfilewrite(QString());
+    if (format.writesFile()) {
+        format.writeFile(in, output.stagingPath(info.fileName()), workbookPassword);
+    } else {
+        TTxtFile file;
+        file.FileName = output.stagingPath(info.fileName());
+        if (format.byteOrderMark()) {
+            file.CharSet = TMyCharSet::utf8_with_Bom;
+            file.txtfilewrite(QString());
+        }
+        file.CharSet = TMyCharSet::Ansi;
+        file.txtfilewrite(text);
     }
-    file.CharSet = TMyCharSet::Ansi;
-    file.txtfilewrite(text);
     try {
         output.commit();
     } catch (const ReplaceError &) {

@@ -22,11 +22,13 @@ public:
                bool *seriesFailed = nullptr);
 
     QString writtenPath; // the file of the last successful write
+    QString workbookPassword; // the open password of a workbook format (the form's password box)
 
 private:
     TDM &m_dm;
 
     QString chooseFile(const BankFormat &format, const BankFileInput &in, const QString &chosenPath) const;
-    bool putInPlace(const BankFormat &format, const QString &text, const QString &path, QString &message);
+    bool putInPlace(const BankFormat &format, const BankFileInput &in, const QString &text, const QString &path,
+                    QString &message);
     void storeSeries(const BankFileInput &in) const;
 };

@@ -40,8 +40,13 @@ public:
     virtual BankCheck check(const BankFileInput &) const { return {}; }
     virtual QString proposedName(const BankFileInput &) const { return {}; }
     virtual void layout(const BankFileInput &in, BankText &out) const = 0;
+    // The dBase and workbook formats write their file themselves, at the
+    // staging path, under the workbook password when there is one; their
+    // layout only checks the values against their fields.
+    virtual bool writesFile() const { return false; }
+    virtual void writeFile(const BankFileInput &, const QString &, const QString &) const {}
 };
 
-// Every text format, in one table by bank_type (compared exactly).
+// Every format, in one table by bank_type (compared exactly).
 const QList<const BankFormat *> &bankFormats();
 const BankFormat *bankFormat(const QString &bankType);

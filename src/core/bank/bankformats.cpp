@@ -1,10 +1,12 @@
-// The table of the bank transfer text formats.
+// The table of the bank transfer formats.
 
 #include "bank/bankformat.h"
 #include "bank/eghtesadenovinformat.h"
+#include "bank/mehrformat.h"
 #include "bank/mellatbonformat.h"
 #include "bank/mellatformat.h"
 #include "bank/mellatgorohiformat.h"
+#include "bank/melliformat.h"
 #include "bank/refahformat.h"
 #include "bank/refahkartformat.h"
 #include "bank/saderatformat.h"
@@ -25,9 +27,12 @@ const QList<const BankFormat *> &bankFormats()
     static const MellatBonFormat mellatBon;
     static const AtmMellatFormat atmMellat;
     static const EghtesadeNovinFormat eghtesadeNovin;
+    static const MelliFormat melli;
+    static const MehrFormat mehr;
     static const QList<const BankFormat *> table{&saderat,   &siba,      &refahKart,     &refah,
                                                  &sepah,     &mellat,    &mellatGorohi,  &tejarat,
-                                                 &mellatBon, &atmMellat, &eghtesadeNovin};
+                                                 &mellatBon, &atmMellat, &eghtesadeNovin, &melli,
+                                                 &mehr};
     return table;
 }
 

@@ -268,6 +268,7 @@ bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
     const QString date = s.date.trimmed().isEmpty() ? TStoM::curdate() : depositDate(s.date);
     const BankFileInput in{list, *bank, latinDigits(s.series), date};
     BankFileWriter writer(m_dm);
+    writer.workbookPassword = s.password;
     bool seriesFailed = false;
     const bool written = writer.write(*format, in, s.out, &seriesFailed);
     if (focus && seriesFailed)

@@ -80,6 +80,9 @@ public:
     QString dialogTitle;
     // The masked workbook password prompt of the command line; the GUI reads its box.
     virtual QString password(const QString &prompt) { Q_UNUSED(prompt); return {}; }
+    // Opens a document with the program the system associates with it (the
+    // shell's "open"); the command line has none and prints paths instead.
+    virtual void openDocument(const QString &path) { Q_UNUSED(path); }
 };
 
 // Installs the provider; the caller keeps ownership. Returns the previous one.

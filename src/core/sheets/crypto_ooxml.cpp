@@ -15,25 +15,6 @@ namespace {
     throw sheeterrors::damaged(QString::fromLatin1(detail));
 }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    for (QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
-
-// Cuts a hash to the size wanted, or pads it with 0x36 bytes.
-QByteArray fitted(QByteArray bytes, int size)
-{
-    if (bytes.size() >= size)
-        return bytes.left(size);
-    return bytes + QByteArray(size - bytes.size(), char(0x36));
-}
-
 std::optional<crypto::Hash> hashNamed(QStringView name)
 {
     if (name == u"SHA512") return crypto::Hash::Sha512;
@@ -73,6 +54,44 @@ AgileParams readAgileParams(const QXmlStreamAttributes &a)
 }
 
 } // namespace
+
+namespace agile {
+
+const QByteArray verifierInputBlock = QByteArray::fromHex("fea7d2763b4b9e79");
+const QByteArray verifierHashBlock = QByteArray::fromHex("d7aa0f6d3061344e");
+const QByteArray keyValueBlock = QByteArray::fromHex("146e0be7abacd0d6");
+const QByteArray hmacKeyBlock = QByteArray::fromHex("5fb2ad010cb9e1f6");
+const QByteArray hmacValueBlock = QByteArray::fromHex("a0677f02b22c8433");
+
+QByteArray fitted(QByteArray bytes, int size)
+{
+    if (bytes.size() >= size)
+        return bytes.left(size);
+    return bytes + QByteArray(size - bytes.size(), char(0x36));
+}
+
+QByteArray passwordHash(crypto::Hash hash, const QByteArray &salt, const QString &password, uint32_t spins)
+{
+    QByteArray h = crypto::digest(hash, salt, crypto::utf16le(password));
+    QByteArray counter(4, Qt::Uninitialized);
+    for (uint32_t i = 0; i < spins; ++i) {
+        qToLittleEndian<uint32_t>(i, counter.data());
+        h = crypto::digest(hash, counter, h);
+    }
+    return h;
+}
+
+QByteArray derivedKey(crypto::Hash hash, const QByteArray &passwordHash, const QByteArray &block, int bytes)
+{
+    return fitted(crypto::digest(hash, passwordHash, block), bytes);
+}
+
+QByteArray dataIv(crypto::Hash hash, const QByteArray &keyDataSalt, const QByteArray &block, int blockSize)
+{
+    return fitted(crypto::digest(hash, keyDataSalt, block), blockSize);
+}
+
+} // namespace agile
 
 OoxmlDecryptor::OoxmlDecryptor(const QByteArray &info)
 {
@@ -179,13 +198,7 @@ void OoxmlDecryptor::readStandard(const QByteArray &info)
 QByteArray OoxmlDecryptor::iteratedHash(const QString &password) const
 {
     // Computed once per password: the verifier and the key both start from it.
-    QByteArray h = crypto::digest(m_hash, m_salt, utf16le(password));
-    QByteArray counter(4, Qt::Uninitialized);
-    for (uint32_t i = 0; i < m_spinCount; ++i) {
-        qToLittleEndian<uint32_t>(i, counter.data());
-        h = crypto::digest(m_hash, counter, h);
-    }
-    return h;
+    return agile::passwordHash(m_hash, m_salt, password, m_spinCount);
 }
 
 std::optional<QByteArray> OoxmlDecryptor::keyFor(const QString &password) const
@@ -195,20 +208,17 @@ std::optional<QByteArray> OoxmlDecryptor::keyFor(const QString &password) const
 
 std::optional<QByteArray> OoxmlDecryptor::agileKey(const QString &password) const
 {
-    static const QByteArray verifierInputBlock = QByteArray::fromHex("fea7d2763b4b9e79");
-    static const QByteArray verifierHashBlock = QByteArray::fromHex("d7aa0f6d3061344e");
-    static const QByteArray keyBlock = QByteArray::fromHex("146e0be7abacd0d6");
     const QByteArray h = iteratedHash(password);
-    const QByteArray iv = fitted(m_salt, m_blockSize);
-    auto keyOf = [&](const QByteArray &block) { return fitted(crypto::digest(m_hash, h, block), m_keyBytes); };
+    const QByteArray iv = agile::fitted(m_salt, m_blockSize);
+    auto keyOf = [&](const QByteArray &block) { return agile::derivedKey(m_hash, h, block, m_keyBytes); };
 
-    const QByteArray input = crypto::aesCbcDecrypt(keyOf(verifierInputBlock), iv, m_encryptedVerifierInput);
-    const QByteArray expected = crypto::aesCbcDecrypt(keyOf(verifierHashBlock), iv, m_encryptedVerifierHash);
+    const QByteArray input = crypto::aesCbcDecrypt(keyOf(agile::verifierInputBlock), iv, m_encryptedVerifierInput);
+    const QByteArray expected = crypto::aesCbcDecrypt(keyOf(agile::verifierHashBlock), iv, m_encryptedVerifierHash);
     if (input.size() < m_salt.size() || expected.size() < m_hashSize)
         return std::nullopt;
     if (crypto::digest(m_hash, input.left(m_salt.size())) != expected.left(m_hashSize))
         return std::nullopt;
-    const QByteArray key = crypto::aesCbcDecrypt(keyOf(keyBlock), iv, m_encryptedKey);
+    const QByteArray key = crypto::aesCbcDecrypt(keyOf(agile::keyValueBlock), iv, m_encryptedKey);
     if (key.size() < m_keyBytes)
         return std::nullopt;
     return key.left(m_keyBytes);
@@ -246,10 +256,10 @@ QByteArray OoxmlDecryptor::decrypt(const QByteArray &key, const QByteArray &encr
     if (!m_agile) {
         out = crypto::aesEcbDecrypt(key, data);
     } else {
-        constexpr qsizetype segment = 4096;
+        constexpr qsizetype segment = agile::kSegment;
         out.reserve(data.size());
         for (qsizetype offset = 0, index = 0; offset < data.size(); offset += segment, ++index) {
-            const QByteArray iv = fitted(crypto::digest(m_dataHash, m_dataSalt, crypto::le32(uint32_t(index))), m_dataBlockSize);
+            const QByteArray iv = agile::dataIv(m_dataHash, m_dataSalt, crypto::le32(uint32_t(index)), m_dataBlockSize);
             out += crypto::aesCbcDecrypt(key, iv, data.sliced(offset, std::min(segment, data.size() - offset)));
         }
     }

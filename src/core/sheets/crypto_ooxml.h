@@ -6,6 +6,22 @@
 #include <QString>
 #include <optional>
 
+// The agile key derivation, shared by the reader and the writer.
+namespace agile {
+// Block keys of the derived keys and of the data integrity's initialisation vectors.
+extern const QByteArray verifierInputBlock, verifierHashBlock, keyValueBlock, hmacKeyBlock, hmacValueBlock;
+constexpr int kSegment = 4096; // the package is encrypted in segments of this size
+
+// The password hashed with the salt, then `spins` times with a counter.
+QByteArray passwordHash(crypto::Hash hash, const QByteArray &salt, const QString &password, uint32_t spins);
+// The key of one purpose (its block key) from the password hash, `bytes` long.
+QByteArray derivedKey(crypto::Hash hash, const QByteArray &passwordHash, const QByteArray &block, int bytes);
+// The initialisation vector of a package segment, or of the integrity values (block key given).
+QByteArray dataIv(crypto::Hash hash, const QByteArray &keyDataSalt, const QByteArray &block, int blockSize);
+// Cut to the size wanted, or padded with 0x36 bytes.
+QByteArray fitted(QByteArray bytes, int size);
+} // namespace agile
+
 // An .xlsx protected by an open password is a compound file with two
 // streams: EncryptionInfo (how the key is made from the password) and
 // EncryptedPackage (the zip, encrypted). Agile encryption (an XML

@@ -1,6 +1,10 @@
 #include "sheets/crypto_primitives.h"
 
+#include "data/apperror.h"
+
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 
 #include <memory>
 
@@ -84,6 +88,35 @@ QByteArray aesEcbDecrypt(QByteArrayView key, QByteArrayView data) { return runAe
 QByteArray aesCbcDecrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data) { return runAes(key, iv, data, true, false); }
 QByteArray aesCbcEncrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data) { return runAes(key, iv, data, true, true); }
 QByteArray aesEcbEncrypt(QByteArrayView key, QByteArrayView data) { return runAes(key, {}, data, false, true); }
+
+QByteArray hmac(Hash hash, QByteArrayView key, QByteArrayView data)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!HMAC(mdOf(hash), key.data(), int(key.size()), reinterpret_cast<const unsigned char *>(data.data()),
+              size_t(data.size()), out, &size))
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(out), int(size));
+}
+
+QByteArray randomBytes(int count)
+{
+    QByteArray out(count, Qt::Uninitialized);
+    if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), count) != 1)
+        throw AppError(QStringLiteral("رمز فايل ساخته نشد : منبع اعداد تصادفي در دسترس نيست"));
+    return out;
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (QChar c : text) {
+        out.append(char(c.unicode() & 0xFF));
+        out.append(char(c.unicode() >> 8));
+    }
+    return out;
+}
 
 QByteArray le32(uint32_t value)
 {

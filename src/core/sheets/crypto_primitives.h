@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 #include <cstdint>
 
 // The hashes and ciphers that open passwords need, over OpenSSL's libcrypto,
@@ -20,9 +21,16 @@ int digestSize(Hash hash);
 // is not 16, 24 or 32 bytes.
 QByteArray aesEcbDecrypt(QByteArrayView key, QByteArrayView data);
 QByteArray aesCbcDecrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data);
-// Only for building test fixtures and the round trips in tests.
+// The writers' side (and the round trips in tests).
 QByteArray aesCbcEncrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data);
 QByteArray aesEcbEncrypt(QByteArrayView key, QByteArrayView data);
+
+// HMAC of the data under the key.
+QByteArray hmac(Hash hash, QByteArrayView key, QByteArrayView data);
+// Bytes from the system's secure random source. Throws AppError when it has none.
+QByteArray randomBytes(int count);
+// A password as the key derivations hash it: UTF-16, little-endian.
+QByteArray utf16le(const QString &text);
 
 // A four-byte little-endian number, as the key derivations append it.
 QByteArray le32(uint32_t value);

@@ -15,16 +15,6 @@ namespace {
 uint16_t u16(const char *p) { return qFromLittleEndian<uint16_t>(p); }
 uint32_t u32(const char *p) { return qFromLittleEndian<uint32_t>(p); }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray out;
-    for (QChar c : text) {
-        out.append(char(c.unicode() & 0xFF));
-        out.append(char(c.unicode() >> 8));
-    }
-    return out;
-}
-
 // Records that are never encrypted: BOF, FILEPASS, INTERFACEHDR, RRDHEAD,
 // USREXCL, FILELOCK, RRDINFO.
 bool isPlainRecord(uint16_t type)
@@ -172,11 +162,21 @@ QByteArray XlsDecryptor::blockKey(uint32_t block) const
         const QByteArray h = crypto::digest(crypto::Hash::Md5, m_passwordHash, crypto::le32(block));
         return h.left(16);
     }
-    const QByteArray h = crypto::digest(crypto::Hash::Sha1, m_passwordHash, crypto::le32(block));
+    return cryptoApiBlockKey(m_passwordHash, block, m_keyBits);
+}
+
+QByteArray XlsDecryptor::cryptoApiPasswordHash(const QByteArray &salt, const QString &password)
+{
+    return crypto::digest(crypto::Hash::Sha1, salt, crypto::utf16le(password.left(255)));
+}
+
+QByteArray XlsDecryptor::cryptoApiBlockKey(const QByteArray &passwordHash, uint32_t block, int keyBits)
+{
+    const QByteArray h = crypto::digest(crypto::Hash::Sha1, passwordHash, crypto::le32(block));
     // A 40-bit key is used as 128 bits whose last 88 are zero.
-    if (m_keyBits == 40)
+    if (keyBits == 40)
         return h.left(5) + QByteArray(11, '\0');
-    return h.left(m_keyBits / 8);
+    return h.left(keyBits / 8);
 }
 
 bool XlsDecryptor::setPassword(const QString &password)
@@ -188,13 +188,13 @@ bool XlsDecryptor::setPassword(const QString &password)
         m_xorArray = xorArray(bytes);
         return true;
     }
-    const QByteArray unicode = utf16le(password.left(255));
+    const QByteArray unicode = crypto::utf16le(password.left(255));
     if (m_method == Method::Rc4) {
         // The first five bytes of the password's hash and the salt, sixteen times over.
         const QByteArray start = crypto::digest(crypto::Hash::Md5, unicode).left(5) + m_salt;
         m_passwordHash = crypto::digest(crypto::Hash::Md5, start.repeated(16)).left(5);
     } else {
-        m_passwordHash = crypto::digest(crypto::Hash::Sha1, m_salt, unicode);
+        m_passwordHash = cryptoApiPasswordHash(m_salt, password);
     }
     crypto::Rc4 rc4(blockKey(0));
     QByteArray verifier = m_encryptedVerifier;

@@ -30,6 +30,10 @@ public:
     static uint16_t xorKey(const QByteArray &password);
     static uint16_t xorVerifier(const QByteArray &password);
     static std::array<uint8_t, 16> xorArray(const QByteArray &password);
+    // RC4 through CryptoAPI: the hash of the salt and the password, and from
+    // it the key of each 1024-byte block of the stream.
+    static QByteArray cryptoApiPasswordHash(const QByteArray &salt, const QString &password);
+    static QByteArray cryptoApiBlockKey(const QByteArray &passwordHash, uint32_t block, int keyBits);
     // The single-byte form of a password that XOR obfuscation works on.
     static QByteArray xorPassword(const QString &password);
 

@@ -99,12 +99,12 @@ void TestBankFormats::table()
     QStringList types;
     for (const BankFormat *f : bankFormats())
         types << f->bankType();
-    QCOMPARE(types.size(), 11);
+    QCOMPARE(types.size(), 13);
     for (const QString &t : {u"refah"_s, u"sepah"_s, u"mellat"_s, u"mellat_gorohi"_s, u"tejarat"_s, u"mellat_bon"_s,
-                             u"ATM_mellat"_s, u"eghtesade_novin"_s, u"saderat"_s, u"siba"_s, u"refah_kart"_s})
+                             u"ATM_mellat"_s, u"eghtesade_novin"_s, u"saderat"_s, u"siba"_s, u"refah_kart"_s, u"melli"_s,
+                             u"mehr"_s})
         QVERIFY2(bankFormat(t), qPrintable(t));
     QVERIFY(!bankFormat(u"Mellat"_s)); // compared exactly
-    QVERIFY(!bankFormat(u"melli"_s));  // not a text format
 }
 
 void TestBankFormats::workedLines_data()
@@ -140,6 +140,8 @@ void TestBankFormats::workedLines()
 void TestBankFormats::everyLineEndsWithCrlf()
 {
     for (const BankFormat *f : bankFormats()) {
+        if (f->writesFile())
+            continue; // melli's table and mehr's workbook
         const QString text = layout(f->bankType(), workedList(), bank(f->bankType())).result;
         if (f->bankType() == u"refah_kart"_s) {
             QVERIFY(!text.endsWith(u'\n'));

@@ -1,0 +1,208 @@
+#include "sheets/cfbwriter.h"
+
+#include <QtEndian>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kSector = 512;
+constexpr uint32_t kMiniSector = 64;
+constexpr uint32_t kMiniCutoff = 4096;
+constexpr uint32_t kEntriesPerFatSector = kSector / 4;
+constexpr uint32_t kHeaderDifat = 109;
+constexpr uint32_t kDifSect = 0xFFFFFFFC, kFatSect = 0xFFFFFFFD, kEndOfChain = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
+constexpr uint32_t kNoStream = 0xFFFFFFFF;
+
+uint32_t sectorsFor(qsizetype bytes, uint32_t size)
+{
+    return uint32_t((bytes + size - 1) / size);
+}
+
+void put16(QByteArray &out, qsizetype at, uint16_t v)
+{
+    qToLittleEndian<uint16_t>(v, out.data() + at);
+}
+void put32(QByteArray &out, qsizetype at, uint32_t v)
+{
+    qToLittleEndian<uint32_t>(v, out.data() + at);
+}
+
+// Siblings are ordered by name length, then by the names in upper case.
+bool siblingLess(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a.toUpper() < b.toUpper();
+}
+
+// Appends a chain of `count` sectors starting at `first` to a table.
+void chainInto(std::vector<uint32_t> &table, uint32_t first, uint32_t count)
+{
+    for (uint32_t i = 0; i < count; ++i)
+        table[first + i] = i + 1 < count ? first + i + 1 : kEndOfChain;
+}
+
+} // namespace
+
+int CfbWriter::child(int parent, const QString &name, bool storage)
+{
+    for (int c : m_nodes[parent].children) {
+        if (m_nodes[c].name.compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    m_nodes.append(Node{name.left(31), storage, {}, {}});
+    m_nodes[parent].children.append(int(m_nodes.size() - 1));
+    return int(m_nodes.size() - 1);
+}
+
+void CfbWriter::addStream(const QString &path, const QByteArray &data)
+{
+    const QStringList parts = path.split(u'/');
+    int node = 0;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        node = child(node, parts[i], true);
+    m_nodes[child(node, parts.last(), false)].data = data;
+}
+
+QByteArray CfbWriter::bytes() const
+{
+    const uint32_t entries = uint32_t(m_nodes.size());
+    // The mini stream: small streams, each from a mini sector of its own.
+    std::vector<uint32_t> start(entries, kEndOfChain);
+    QByteArray mini;
+    std::vector<uint32_t> miniFat;
+    for (uint32_t n = 1; n < entries; ++n) {
+        const Node &node = m_nodes[n];
+        if (node.storage || node.data.isEmpty() || uint32_t(node.data.size()) >= kMiniCutoff)
+            continue;
+        const uint32_t count = sectorsFor(node.data.size(), kMiniSector);
+        start[n] = uint32_t(miniFat.size());
+        miniFat.resize(miniFat.size() + count);
+        chainInto(miniFat, start[n], count);
+        mini += node.data;
+        mini.append(QByteArray(qsizetype(count) * kMiniSector - node.data.size(), '\0'));
+    }
+    // Regular sectors: mini FAT, directory, mini stream, then the large streams.
+    const uint32_t miniFatSectors = sectorsFor(qsizetype(miniFat.size()) * 4, kSector);
+    const uint32_t dirSectors = sectorsFor(qsizetype(entries) * 128, kSector);
+    const uint32_t miniStreamSectors = sectorsFor(mini.size(), kSector);
+    uint32_t dataSectors = miniFatSectors + dirSectors + miniStreamSectors;
+    for (uint32_t n = 1; n < entries; ++n) {
+        if (!m_nodes[n].storage && uint32_t(m_nodes[n].data.size()) >= kMiniCutoff)
+            dataSectors += sectorsFor(m_nodes[n].data.size(), kSector);
+    }
+    // The FAT covers itself and the DIFAT sectors too.
+    uint32_t fatSectors = 0, difatSectors = 0;
+    for (;;) {
+        const uint32_t fat = sectorsFor(qsizetype(dataSectors + fatSectors + difatSectors) * 4, kSector);
+        const uint32_t difat = fat > kHeaderDifat ? sectorsFor(qsizetype(fat - kHeaderDifat) * 4, kSector - 4) : 0;
+        if (fat == fatSectors && difat == difatSectors)
+            break;
+        fatSectors = fat;
+        difatSectors = difat;
+    }
+    const uint32_t total = fatSectors + difatSectors + dataSectors;
+    std::vector<uint32_t> fat(size_t(fatSectors) * kEntriesPerFatSector, kFree);
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < fatSectors; ++i)
+        fat[next++] = kFatSect;
+    const uint32_t firstDifat = next;
+    for (uint32_t i = 0; i < difatSectors; ++i)
+        fat[next++] = kDifSect;
+    auto place = [&](uint32_t count) {
+        const uint32_t first = count ? next : kEndOfChain;
+        if (count)
+            chainInto(fat, next, count);
+        next += count;
+        return first;
+    };
+    const uint32_t firstMiniFat = place(miniFatSectors);
+    const uint32_t firstDir = place(dirSectors);
+    const uint32_t miniStart = place(miniStreamSectors);
+    for (uint32_t n = 1; n < entries; ++n) {
+        if (!m_nodes[n].storage && uint32_t(m_nodes[n].data.size()) >= kMiniCutoff)
+            start[n] = place(sectorsFor(m_nodes[n].data.size(), kSector));
+    }
+
+    QByteArray out(qsizetype(total + 1) * kSector, '\0');
+    // Header.
+    out.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
+    put16(out, 0x18, 0x003E);
+    put16(out, 0x1A, 3);
+    put16(out, 0x1C, 0xFFFE);
+    put16(out, 0x1E, 9);
+    put16(out, 0x20, 6);
+    put32(out, 0x2C, fatSectors);
+    put32(out, 0x30, firstDir);
+    put32(out, 0x38, kMiniCutoff);
+    put32(out, 0x3C, miniFatSectors ? firstMiniFat : kEndOfChain);
+    put32(out, 0x40, miniFatSectors);
+    put32(out, 0x44, difatSectors ? firstDifat : kEndOfChain);
+    put32(out, 0x48, difatSectors);
+    auto sectorAt = [](uint32_t sector) { return qsizetype(sector + 1) * kSector; };
+    for (uint32_t i = 0; i < kHeaderDifat; ++i)
+        put32(out, 0x4C + i * 4, i < fatSectors ? i : kFree);
+    // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
+    for (uint32_t d = 0; d < difatSectors; ++d) {
+        const qsizetype at = sectorAt(firstDifat + d);
+        for (uint32_t i = 0; i < 127; ++i) {
+            const uint32_t f = kHeaderDifat + d * 127 + i;
+            put32(out, at + i * 4, f < fatSectors ? f : kFree);
+        }
+        put32(out, at + 508, d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
+    }
+    for (size_t i = 0; i < fat.size(); ++i)
+        put32(out, sectorAt(0) + qsizetype(i) * 4, fat[i]);
+    std::vector<uint32_t> miniFatPadded(size_t(miniFatSectors) * kEntriesPerFatSector, kFree);
+    std::copy(miniFat.begin(), miniFat.end(), miniFatPadded.begin());
+    for (size_t i = 0; i < miniFatPadded.size(); ++i)
+        put32(out, sectorAt(firstMiniFat) + qsizetype(i) * 4, miniFatPadded[i]);
+    if (miniStreamSectors)
+        out.replace(sectorAt(miniStart), mini.size(), mini);
+    for (uint32_t n = 1; n < entries; ++n) {
+        if (!m_nodes[n].storage && uint32_t(m_nodes[n].data.size()) >= kMiniCutoff)
+            out.replace(sectorAt(start[n]), m_nodes[n].data.size(), m_nodes[n].data);
+    }
+
+    // Directory: each storage's children as a balanced tree (all black).
+    std::vector<uint32_t> left(entries, kNoStream), right(entries, kNoStream), childOf(entries, kNoStream);
+    for (uint32_t n = 0; n < entries; ++n) {
+        QList<int> kids = m_nodes[n].children;
+        std::sort(kids.begin(), kids.end(),
+                  [this](int a, int b) { return siblingLess(m_nodes[a].name, m_nodes[b].name); });
+        auto build = [&](auto &self, qsizetype from, qsizetype to) -> uint32_t {
+            if (from >= to)
+                return kNoStream;
+            const qsizetype mid = (from + to) / 2;
+            const uint32_t node = uint32_t(kids[mid]);
+            left[node] = self(self, from, mid);
+            right[node] = self(self, mid + 1, to);
+            return node;
+        };
+        childOf[n] = build(build, 0, kids.size());
+    }
+    const qsizetype dirAt = sectorAt(firstDir);
+    for (uint32_t n = 0; n < qsizetype(dirSectors) * 4; ++n) {
+        const qsizetype at = dirAt + qsizetype(n) * 128;
+        put32(out, at + 68, n < entries ? left[n] : kNoStream);
+        put32(out, at + 72, n < entries ? right[n] : kNoStream);
+        put32(out, at + 76, n < entries ? childOf[n] : kNoStream);
+        if (n >= entries)
+            continue;
+        const Node &node = m_nodes[n];
+        for (qsizetype i = 0; i < node.name.size(); ++i)
+            put16(out, at + i * 2, node.name[i].unicode());
+        put16(out, at + 64, uint16_t((node.name.size() + 1) * 2));
+        out[at + 66] = char(n == 0 ? 5 : node.storage ? 1 : 2);
+        out[at + 67] = 1; // black
+        if (n == 0) {
+            put32(out, at + 116, miniStreamSectors ? miniStart : kEndOfChain);
+            put32(out, at + 120, uint32_t(mini.size()));
+        } else if (!node.storage) {
+            put32(out, at + 116, node.data.isEmpty() ? kEndOfChain : start[n]);
+            put32(out, at + 120, uint32_t(node.data.size()));
+        }
+    }
+    return out;
+}
