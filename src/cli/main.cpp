@@ -88,10 +88,22 @@ bool paints(int argc, char *argv[])
     return false;
 }
 
+// Qt says on standard error that it picks a runtime folder of its own when the
+// session names none (a service, a cron job, CI); the tool's standard error is
+// for its own messages, whose first line callers read.
+QtMessageHandler g_qtHandler = nullptr;
+void quietRuntimeFolder(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(u"QStandardPaths: XDG_RUNTIME_DIR not set"_s))
+        return;
+    g_qtHandler(type, context, message);
+}
+
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
 {
     if (!paints(argc, argv))
         return std::make_unique<QCoreApplication>(argc, argv);
+    g_qtHandler = qInstallMessageHandler(quietRuntimeFolder);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);

@@ -47,12 +47,12 @@ bool GuiDialogs::plainConfirm(const QString &text)
 
 QString GuiDialogs::openFileName(const QString &filter, const QString &initial)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), initial, qtFilter(filter));
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), dialogTitle, initial, qtFilter(filter));
 }
 
 QString GuiDialogs::saveFileName(const QString &filter, const QString &proposed)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(), proposed, qtFilter(filter));
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), dialogTitle, proposed, qtFilter(filter));
 }
 
 void GuiDialogs::openDocument(const QString &path)
@@ -62,5 +62,5 @@ void GuiDialogs::openDocument(const QString &path)
 
 QString GuiDialogs::folderName(const QString &initial)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), QString(), initial);
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), dialogTitle, initial);
 }

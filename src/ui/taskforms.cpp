@@ -4,6 +4,7 @@
 #include "frmbime.h"
 #include "frmpaylist.h"
 #include "internetupdateaction.h"
+#include "mapping/frmexcelmapping.h"
 #include "taskregistry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -13,6 +14,7 @@ void TaskRegistry::registerShippedTasks()
 {
     TaskRegistry::registerTask(u"TfrmSite"_s, [] { return new TfrmSite; });
     TaskRegistry::registerTask(u"TfrmBank"_s, [] { return new TfrmBank; });
+    TaskRegistry::registerTask(u"TfrmExcelMapping"_s, [] { return new TfrmExcelMapping; });
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
     TaskRegistry::registerTask(u"TfrmBankRep"_s, [] { return new TfrmBankRep; });
     TaskRegistry::registerTask(u"TfrmPayList"_s, [] { return new TfrmPayList; });

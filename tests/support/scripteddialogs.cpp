@@ -35,7 +35,11 @@ bool ScriptedDialogs::plainConfirm(const QString &text)
 
 static QString takeOrEmpty(QStringList &list) { return list.isEmpty() ? QString() : list.takeFirst(); }
 
-QString ScriptedDialogs::openFileName(const QString &, const QString &) { return takeOrEmpty(openFiles); }
+QString ScriptedDialogs::openFileName(const QString &, const QString &)
+{
+    openTitles.append(dialogTitle);
+    return takeOrEmpty(openFiles);
+}
 QString ScriptedDialogs::saveFileName(const QString &, const QString &) { return takeOrEmpty(saveFiles); }
 QString ScriptedDialogs::folderName(const QString &) { return takeOrEmpty(folders); }
 QString ScriptedDialogs::password(const QString &) { return takeOrEmpty(passwords); }

@@ -26,6 +26,7 @@ public:
     QList<int> answers;        // results for the next questions, in order
     int defaultAnswer = mrYes; // when answers has run out
     QStringList openFiles, saveFiles, folders, passwords;
+    QStringList openTitles; // the title each open dialog had
 
     QStringList texts() const;
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }

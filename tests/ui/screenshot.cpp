@@ -3,9 +3,11 @@
 // name, also the insurance diskette form open in its tab, after a run of the
 // sample workshop; with four more, the workshop and the bank editors, each on
 // its list and its detail page; with one more, the bank transfer form; with
-// two more, the preview of its list and the designer on the cover letter.
+// two more, the preview of its list and the designer on the cover letter; with
+// one more, the column mapping form over the sample workbook, its pairs made
+// by the suggestion.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
-//                        [<bankrep.png> [<preview.png> <designer.png>]]]]
+//                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png>]]]]]
 
 #include "data/tdm.h"
 #include "editors/frmbank.h"
@@ -15,6 +17,7 @@
 #include "frmmain.h"
 #include "guidialogs.h"
 #include "insurance/coverletter.h"
+#include "mapping/frmexcelmapping.h"
 #include "programlook.h"
 #include "report/report.h"
 #include "report/reportdesigner.h"
@@ -46,6 +49,25 @@ template <typename Editor> bool shootEditor(TfrmMain &window, int navigationRow,
     const bool saved = window.grab().save(QString::fromLocal8Bit(detail));
     editor->cancelClick();
     return saved;
+}
+
+// The mapping form of the sample workshop: its caption row read, the pairs
+// put back and made again by the suggestion, so that the picture shows the
+// three lists with the first data row beside the captions.
+bool shootMapping(TfrmMain &window, const char *file)
+{
+    window.openNavigationItem(1); // "تطبيق ستونها"
+    QTest::qWait(200);
+    auto *form = window.findChild<TfrmExcelMapping *>();
+    if (!form)
+        return false;
+    ScriptedDialogs answers; // the message of a suggestion that finds nothing stays unseen
+    form->cxCaptionNo->setText(u"3"_s);
+    form->cxButton6->click();
+    form->cxButton3->click();
+    form->btnSuggest->click();
+    QTest::qWait(200);
+    return window.grab().save(QString::fromLocal8Bit(file));
 }
 
 int main(int argc, char *argv[])
@@ -123,5 +145,8 @@ int main(int argc, char *argv[])
     designer.show();
     designer.select({1, 1});
     QTest::qWait(300);
-    return designer.grab().save(QString::fromLocal8Bit(argv[9])) ? 0 : 1;
+    if (!designer.grab().save(QString::fromLocal8Bit(argv[9])))
+        return 1;
+    designer.close();
+    return argc < 11 || shootMapping(window, argv[10]) ? 0 : 1;
 }

@@ -33,6 +33,45 @@ QList<MappingField> MappingStore::forSite(qint64 siteCode, Use use) const
     return rows;
 }
 
+QList<MappingField> MappingStore::listed(qint64 siteCode, bool insuranceOnly) const
+{
+    QList<MappingField> rows;
+    for (const MappingField &f : forSite(siteCode, insuranceOnly ? Use::Insurance : Use::All)) {
+        if (f.enabled)
+            rows.append(f);
+    }
+    return rows;
+}
+
+int MappingStore::count(qint64 siteCode) const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select count(*) from dskwor where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+int MappingStore::saveColumns(qint64 siteCode, bool insuranceOnly,
+                              const QList<std::pair<QString, QString>> &pairs) const
+{
+    int reached = 0;
+    m_dm.inTransaction([&] {
+        // The enabled rows the form does not list keep their columns; every
+        // other row starts empty, so that a field left unpaired loses its column.
+        QSqlQuery q(m_dm.UniConnection1());
+        TDM::run(q,
+                 u"update dskwor set excel_col = null where site_code = :site_code and (enabled is not 1"_s +
+                     (insuranceOnly ? u" or for_bime = 1)"_s : u" or enabled = 1)"_s),
+                 {{u"site_code"_s, siteCode}});
+        for (const auto &[field, letters] : pairs) {
+            TDM::run(q,
+                     u"update dskwor set excel_col = :excel_col where site_code = :site_code and bime_field = :field"_s,
+                     {{u"excel_col"_s, letters}, {u"site_code"_s, siteCode}, {u"field"_s, field}});
+            reached += q.numRowsAffected();
+        }
+    });
+    return reached;
+}
+
 QString MappingStore::columnOf(qint64 siteCode, const QString &field) const
 {
     const auto letters =

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 class TDM;
 
@@ -22,6 +23,15 @@ public:
 
     // The workshop's rows for one output, in line order.
     QList<MappingField> forSite(qint64 siteCode, Use use = Use::All) const;
+    // The fields the column mapping form lists: the enabled rows of the
+    // workshop, only the insurance ones when `insuranceOnly`, in line order.
+    QList<MappingField> listed(qint64 siteCode, bool insuranceOnly) const;
+    int count(qint64 siteCode) const;
+    // The mapping form's save, in one transaction: the columns of the rows the
+    // form lists, and of the rows not in use, are cleared, then each pair
+    // (field name, letters) is written. Returns how many rows the pairs
+    // reached. A database error rolls everything back and is raised.
+    int saveColumns(qint64 siteCode, bool insuranceOnly, const QList<std::pair<QString, QString>> &pairs) const;
     // The column letters of one field of a workshop, as stored; empty when none.
     QString columnOf(qint64 siteCode, const QString &field) const;
     // Gives a new workshop a copy of workshop 1's mapping (through the shared

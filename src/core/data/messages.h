@@ -75,6 +75,9 @@ public:
     virtual QString openFileName(const QString &filter, const QString &initial) = 0;
     virtual QString saveFileName(const QString &filter, const QString &proposed) = 0;
     virtual QString folderName(const QString &initial) = 0;
+    // The title of the shared file dialogs: a form sets it before it asks and
+    // empties it afterwards, as it does the filter; empty: the platform's own.
+    QString dialogTitle;
     // The masked workbook password prompt of the command line; the GUI reads its box.
     virtual QString password(const QString &prompt) { Q_UNUSED(prompt); return {}; }
     // Opens a document with the program the system associates with it (the

@@ -5,7 +5,6 @@
 #include "data/tdm.h"
 
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -171,7 +170,7 @@ void SiteStore::update(qint64 oldCode, const SiteRow &row) const
 
 qint64 SiteStore::add(SiteRow row) const
 {
-    inTransaction([&] {
+    m_dm.inTransaction([&] {
         row.site_code = nextCode();
         insert(row);
         MappingStore(m_dm).copyTemplate(row.site_code);
@@ -197,23 +196,11 @@ void SiteStore::set(qint64 siteCode, const QVariantMap &columns) const
 
 void SiteStore::remove(qint64 siteCode) const
 {
-    inTransaction([&] {
+    m_dm.inTransaction([&] {
         MappingStore(m_dm).removeSite(siteCode);
         QSqlQuery q(m_dm.UniConnection1());
         TDM::run(q, u"delete from site where site_code = :site_code"_s, {{u"site_code"_s, siteCode}});
     });
-}
-
-void SiteStore::inTransaction(const std::function<void()> &work) const
-{
-    QSqlDatabase db = m_dm.UniConnection1();
-    if (!db.transaction())
-        throw DbError(db.lastError().text());
-    auto rollback = qScopeGuard([&db] { db.rollback(); });
-    work();
-    if (!db.commit())
-        throw DbError(db.lastError().text());
-    rollback.dismiss();
 }
 
 void SiteStore::resetMissingWorkbooks(const QString &sample) const

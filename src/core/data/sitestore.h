@@ -55,6 +55,4 @@ public:
 
 private:
     TDM &m_dm;
-    // Runs `work` in one transaction of the connection: all of it or, on an error, none.
-    void inTransaction(const std::function<void()> &work) const;
 };

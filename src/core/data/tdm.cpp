@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -131,6 +132,18 @@ void TDM::run(QSqlQuery &query, const QString &sql, const QVariantMap &params)
         query.bindValue(u':' + it.key(), it.value());
     if (!query.exec())
         throw DbError(query.lastError().text());
+}
+
+void TDM::inTransaction(const std::function<void()> &work)
+{
+    QSqlDatabase db = UniConnection1();
+    if (!db.transaction())
+        throw DbError(db.lastError().text());
+    auto rollback = qScopeGuard([&db] { db.rollback(); });
+    work();
+    if (!db.commit())
+        throw DbError(db.lastError().text());
+    rollback.dismiss();
 }
 
 QString TDM::get_parameter_value(const QString &var_name)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,9 @@ public:
     // Prepares `query` with `sql`, binds the named values and executes it;
     // throws DbError with the engine's message on failure.
     static void run(QSqlQuery &query, const QString &sql, const QVariantMap &params = {});
+    // Runs `work` in one transaction of the connection: all of it or, when it
+    // throws, none of it (the error goes on to the caller).
+    void inTransaction(const std::function<void()> &work);
 
     QString get_parameter_value(const QString &var_name);
     void set_parameter_value(const QString &var_name, const QString &var_value);
