@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -38,6 +39,21 @@ void makePathBox(QLineEdit *edit)
 {
     edit->setLayoutDirection(Qt::LeftToRight);
     edit->setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+}
+
+QLineEdit *shownOnlyBox(QLineEdit *edit)
+{
+    edit->setReadOnly(true);
+    edit->setEnabled(false);
+    return edit;
+}
+
+QLabel *noteLabel(const QString &text)
+{
+    auto *label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: #1f4e99"_s);
+    return label;
 }
 
 bool showingErrors(const std::function<void()> &command)

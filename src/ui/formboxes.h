@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -18,6 +19,13 @@ QLineEdit *numberBox();
 
 // A box that holds a path: shown left to right inside the right-to-left form.
 void makePathBox(QLineEdit *edit);
+
+// A box that only shows a setting kept elsewhere (the workbook settings, edited
+// in the column mapping and insurance forms): read only and disabled.
+QLineEdit *shownOnlyBox(QLineEdit *edit);
+
+// A note on a form, in the notes' colour, wrapped.
+QLabel *noteLabel(const QString &text);
 
 // Runs a form's command; an error it raises reaches the user as its own
 // message in the message dialog (false then).

@@ -28,21 +28,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QLineEdit *shownOnly(QLineEdit *edit)
-{
-    edit->setReadOnly(true);
-    edit->setEnabled(false); // the Excel settings are edited in the column mapping and insurance forms
-    return edit;
-}
-
-QLabel *note(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: #1f4e99"_s);
-    return label;
-}
-
 // Today's Jalali date as the date box shows it.
 QString today()
 {
@@ -60,12 +45,12 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     cxButtonEdit1 = new QLineEdit;
     siteButton = new QToolButton;
-    cxButtonEdit2 = shownOnly(new QLineEdit);
+    cxButtonEdit2 = shownOnlyBox(new QLineEdit);
     makePathBox(cxButtonEdit2);
-    cxCurrencyEdit2 = shownOnly(numberBox());
+    cxCurrencyEdit2 = shownOnlyBox(numberBox());
     cxCurrencyEdit2->setToolTip(u"اولين Sheet با عدد 1 دومي با عدد 2 و ..."_s);
-    cxCurrencyEdit3 = shownOnly(numberBox());
-    cxCurrencyEdit4 = shownOnly(numberBox());
+    cxCurrencyEdit3 = shownOnlyBox(numberBox());
+    cxCurrencyEdit4 = shownOnlyBox(numberBox());
     cxCurrencyEdit4->setToolTip(u"جمع ليست نبايد جزو شماره پايان باشد"_s);
     edtExcelPassword = passwordBox();
     cxLookupComboBox1 = new QComboBox;
@@ -79,7 +64,7 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     auto *form = new QFormLayout;
     form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
-    form->addRow(QString(), note(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     form->addRow(u"فايل اکسل :"_s, cxButtonEdit2);
     form->addRow(u"شماره Sheet در اکسل :"_s, cxCurrencyEdit2);
     form->addRow(u"رديف شروع اطلاعات :"_s, cxCurrencyEdit3);
@@ -88,8 +73,8 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
     form->addRow(lblSeries, cxCurrencyEdit1);
     form->addRow(u"تاريخ واريز :"_s, edtDate);
-    form->addRow(QString(), note(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
-    form->addRow(QString(), note(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
+    form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
+    form->addRow(QString(), noteLabel(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
 
     cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
     cxButton2 = new QPushButton(u"انصراف"_s);

@@ -22,24 +22,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QLineEdit *shownOnly(QLineEdit *edit)
-{
-    edit->setReadOnly(true);
-    edit->setEnabled(false); // the Excel settings are edited in the column mapping and insurance forms
-    return edit;
-}
-
-QLabel *note(const QString &text)
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: #1f4e99"_s);
-    return label;
-}
-
-} // namespace
 
 TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::make_unique<PayList>(DM()))
 {
@@ -49,12 +31,12 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
 
     cxButtonEdit1 = new QLineEdit;
     siteButton = new QToolButton;
-    cxButtonEdit2 = shownOnly(new QLineEdit);
+    cxButtonEdit2 = shownOnlyBox(new QLineEdit);
     makePathBox(cxButtonEdit2);
-    cxCurrencyEdit2 = shownOnly(numberBox());
+    cxCurrencyEdit2 = shownOnlyBox(numberBox());
     cxCurrencyEdit2->setToolTip(u"اولين Sheet با عدد 1 دومي با عدد 2 و ..."_s);
-    cxCurrencyEdit3 = shownOnly(numberBox());
-    cxCurrencyEdit4 = shownOnly(numberBox());
+    cxCurrencyEdit3 = shownOnlyBox(numberBox());
+    cxCurrencyEdit4 = shownOnlyBox(numberBox());
     cxCurrencyEdit4->setToolTip(u"جمع ليست نبايد جزو شماره پايان باشد"_s);
     cxMaskEdit1 = new QLineEdit;
     cxMaskEdit1->setInputMask(u"0000/00;_"_s);
@@ -63,16 +45,16 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
 
     auto *form = new QFormLayout;
     form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
-    form->addRow(QString(), note(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     form->addRow(u"فايل اکسل :"_s, cxButtonEdit2);
     form->addRow(u"شماره Sheet در اکسل :"_s, cxCurrencyEdit2);
     form->addRow(u"رديف شروع اطلاعات :"_s, cxCurrencyEdit3);
     form->addRow(u"رديف پايان اطلاعات :"_s, cxCurrencyEdit4);
     form->addRow(u"سال و ماه :"_s, cxMaskEdit1);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
-    form->addRow(QString(), note(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
-    form->addRow(QString(), note(u"براي تغيير فيش ميتوانيد از طريق منوي تغيير گزارش اقدام نماييد"_s));
-    form->addRow(QString(), note(u"قبل از تغيير گزارش لازم است از فايل هاي گزارشات در فودر reports نسخه پشتيبان تهيه کنيد"_s));
+    form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
+    form->addRow(QString(), noteLabel(u"براي تغيير فيش ميتوانيد از طريق منوي تغيير گزارش اقدام نماييد"_s));
+    form->addRow(QString(), noteLabel(u"قبل از تغيير گزارش لازم است از فايل هاي گزارشات در فودر reports نسخه پشتيبان تهيه کنيد"_s));
 
     cxButton1 = new QPushButton(u"نمايش ليست حقوق"_s);
     cxButton3 = new QPushButton(u"تغيير گزارش"_s);

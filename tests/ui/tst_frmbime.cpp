@@ -8,6 +8,7 @@
 #include "report/reportdesigner.h"
 #include "report/reportpreview.h"
 #include "report/reportpreviewpane.h"
+#include "designerdriver.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -83,23 +84,6 @@ struct FormFixture {
     }
 };
 
-// Runs `drive` on the designer a button opens modally, then closes it. The
-// designer opens after the run, whose progress hands events on meanwhile: the
-// timer looks until it is there.
-void onDesigner(const std::function<void(ReportDesigner &)> &drive)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto *designer = qobject_cast<ReportDesigner *>(QApplication::activeModalWidget());
-        if (!designer)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*designer);
-        designer->done(QDialog::Rejected);
-    });
-    timer->start(20);
-}
 
 QString field(const Report &report, const QString &alias)
 {

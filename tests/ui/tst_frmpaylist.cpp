@@ -6,6 +6,7 @@
 #include "report/report.h"
 #include "report/reportdesigner.h"
 #include "report/reportpreview.h"
+#include "designerdriver.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
@@ -44,21 +45,6 @@ struct FormFixture {
     }
 };
 
-// Runs `drive` on the designer the button opens modally, then closes it.
-void onDesigner(const std::function<void(ReportDesigner &)> &drive)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, drive] {
-        auto *designer = qobject_cast<ReportDesigner *>(QApplication::activeModalWidget());
-        if (!designer)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        drive(*designer);
-        designer->done(QDialog::Rejected);
-    });
-    timer->start(20);
-}
 
 } // namespace
 

@@ -85,12 +85,7 @@ BankSettings BankTransfer::load_settings(const QString &sites) const
 {
     BankSettings s;
     s.sites = sites;
-    // The workshop read first, the one with the lowest code.
-    std::optional<SiteRow> row;
-    for (const qint64 code : siteCodes(sites)) {
-        if ((row = SiteStore(m_dm).find(code)))
-            break;
-    }
+    const std::optional<SiteRow> row = first_site(m_dm, sites);
     if (!row)
         return s;
     s.excel_file = row->excel_file;
@@ -123,6 +118,16 @@ QString BankTransfer::seriesOf(const QString &bankId) const
         return {};
     const QString stored = text(BankStore(m_dm).find(bankId.toLongLong())->bank_file_seri).trimmed();
     return stored.isEmpty() ? u"1"_s : stored;
+}
+
+std::optional<SiteRow> first_site(TDM &dm, const QString &sites)
+{
+    SiteStore store(dm);
+    for (const qint64 code : BankTransfer::siteCodes(sites)) {
+        if (std::optional<SiteRow> row = store.find(code))
+            return row;
+    }
+    return std::nullopt;
 }
 
 bool mapping_check(TDM &dm)

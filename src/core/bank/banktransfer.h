@@ -1,12 +1,13 @@
 #pragma once
 
 #include "bank/paymentlist.h"
+#include "data/sitestore.h"
 
 #include <QString>
+#include <optional>
 
 class TDM;
 class WorkbookReader;
-struct SiteRow;
 
 // What the bank transfer form's boxes hold, as text.
 struct BankSettings {
@@ -21,6 +22,10 @@ struct BankSettings {
 
 // The box a failed check puts the focus in.
 enum class BankBox { None, Site, Bank, ExcelFile, StartNo, EndNo, Sheet, Series, Date, Ym };
+
+// The workshop of a box's list whose settings the forms show: the one read
+// first, with the lowest code; none when no code names a workshop.
+std::optional<SiteRow> first_site(TDM &dm, const QString &sites);
 
 // The column-letter check over every workshop of the database (not only the
 // chosen ones), of the mapping rows the payroll outputs read: an enabled row

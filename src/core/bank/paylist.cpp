@@ -113,11 +113,7 @@ PayListSettings PayList::load_settings(const QString &sites) const
 {
     PayListSettings s;
     s.sites = sites;
-    std::optional<SiteRow> row; // the workshop read first, the one with the lowest code
-    for (const qint64 code : BankTransfer::siteCodes(sites)) {
-        if ((row = SiteStore(m_dm).find(code)))
-            break;
-    }
+    const std::optional<SiteRow> row = first_site(m_dm, sites);
     if (!row)
         return s;
     s.excel_file = row->excel_file;
