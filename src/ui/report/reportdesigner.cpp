@@ -200,7 +200,12 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     updateTitle();
 }
 
-ReportDesigner::~ReportDesigner() = default;
+ReportDesigner::~ReportDesigner()
+{
+    // The undo stack, a child, announces its clean state as it goes: by then
+    // this designer is no designer any more.
+    undoStack->disconnect(this);
+}
 
 void ReportDesigner::design(Report &report, QWidget *parent, const QString &note)
 {
