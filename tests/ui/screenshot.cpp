@@ -7,12 +7,13 @@
 // one more, the column mapping form over the sample workbook, its pairs made
 // by the suggestion.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
-//                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png>]]]]]
+//                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png> [<payslips.png>]]]]]]
 
 #include "data/tdm.h"
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
 #include "frmbankrep.h"
+#include "frmpaylist.h"
 #include "frmbime.h"
 #include "frmmain.h"
 #include "guidialogs.h"
@@ -148,5 +149,14 @@ int main(int argc, char *argv[])
     if (!designer.grab().save(QString::fromLocal8Bit(argv[9])))
         return 1;
     designer.close();
-    return argc < 11 || shootMapping(window, argv[10]) ? 0 : 1;
+    if (argc < 11 || !shootMapping(window, argv[10]))
+        return argc < 11 ? 0 : 1;
+    if (argc < 12)
+        return 0;
+    window.openNavigationItem(8); // "فيش حقوقي": the sample workshop, chosen by itself
+    QTest::qWait(200);
+    if (auto *payslips = window.findChild<TfrmPayList *>())
+        payslips->cxMaskEdit1->setText(u"140311"_s);
+    QTest::qWait(200);
+    return window.grab().save(QString::fromLocal8Bit(argv[11])) ? 0 : 1;
 }
