@@ -4,7 +4,10 @@
 #include "data/money.h"
 #include "data/tdm.h"
 
+#include "insurance/dskdate.h"
+
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,6 +92,51 @@ QString value_warning(const QString &upper, const QString &value)
     if (upper == u"DSW_SEX"_s && value != u"مرد"_s && value != u"زن"_s)
         return u"جنسيت «مرد» يا «زن» نيست"_s;
     return {};
+}
+
+QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value)
+{
+    QList<RecordWarning> out;
+    auto warn = [&out](const QString &field, const QString &text, const QString &reason) {
+        out.append({field, text, reason});
+    };
+    for (const QString &field : {u"PER_NATCOD"_s, u"DSW_ID1"_s, u"DSW_SEX"_s}) {
+        if (const std::optional<QString> v = value(field)) {
+            if (const QString reason = value_warning(field, *v); !reason.isEmpty())
+                warn(field, *v, reason);
+        }
+    }
+    const std::optional<QString> days = value(u"DSW_DD"_s);
+    if (days && !days->isEmpty()) {
+        bool ok = false;
+        const double d = days->toDouble(&ok);
+        if (!ok || d < 0 || d > 31 || has_fraction(*days))
+            warn(u"DSW_DD"_s, *days, u"روز کارکرد بين 0 تا 31 نيست"_s);
+    }
+    for (const QString &field : {u"DSW_IDATE"_s, u"DSW_BDATE"_s, u"DSW_SDATE"_s, u"DSW_EDATE"_s}) {
+        if (const std::optional<QString> v = value(field); v && !v->isEmpty() && !valid_dsk_date(*v))
+            warn(field, *v, u"تاريخ معتبر نيست"_s);
+    }
+    // The amounts: blank reads 0, text that is no number leaves the sum unchecked.
+    auto number = [&value](const QString &field) -> std::optional<double> {
+        const std::optional<QString> v = value(field);
+        if (!v)
+            return std::nullopt;
+        if (v->isEmpty())
+            return 0.0;
+        bool ok = false;
+        const double d = v->toDouble(&ok);
+        return ok ? std::optional<double>(d) : std::nullopt;
+    };
+    const std::optional<double> dd = number(u"DSW_DD"_s), rooz = number(u"DSW_ROOZ"_s), mah = number(u"DSW_MAH"_s);
+    if (dd && rooz && mah && std::fabs(*dd * *rooz - *mah) > 1)
+        warn(u"DSW_MAH"_s, QString::number(*mah, 'f', 0),
+             u"با روزهاي کارکرد ضربدر دستمزد روزانه ("_s + QString::number(*dd * *rooz, 'f', 0) + u") برابر نيست"_s);
+    const std::optional<double> maz = number(u"DSW_MAZ"_s), mash = number(u"DSW_MASH"_s);
+    if (mah && maz && mash && std::fabs(*mah + *maz - *mash) > 1)
+        warn(u"DSW_MASH"_s, QString::number(*mash, 'f', 0),
+             u"با دستمزد ماه به اضافه مزاياي مشمول ("_s + QString::number(*mah + *maz, 'f', 0) + u") برابر نيست"_s);
+    return out;
 }
 
 void set_text_trimming_blanks(DbfTable &table, int field, const QString &value)

@@ -4,6 +4,8 @@
 #include "insurance/insurancelist.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 // The checks on the values of an insurance list, and how their notes are told.
 // `upper` is a mapping row's field name in capitals, `def` the employee
@@ -22,6 +24,21 @@ bool has_fraction(const QString &value);
 // other than the two words.
 QString value_warning(const QString &upper, const QString &value);
 bool national_code_ok(const QString &code);
+
+// One employee record's values that the Organization's portal would reject,
+// none of which stops a list: a national code whose check digit fails, an
+// insurance number that is not 8 to 10 digits, days outside 0 to 31, a sex
+// other than the two words, a date that is no real Jalali day, a monthly wage
+// that is not days times the daily wage within one rial, an insurable total
+// that is not the monthly wage plus the insurable benefits. `value` gives a
+// field's text (upper-case name) as the office reads it (Persian decoded,
+// trimmed), nullopt for a field to leave unchecked.
+struct RecordWarning {
+    QString field;
+    QString text;
+    QString reason;
+};
+QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value);
 
 // Blanks around a text are padding in a dBase field: a text that is too wide
 // only because of them (" زن " in a three-letter field) is written without them.

@@ -14,10 +14,12 @@
 #include "dbase/dbftable.h"
 #include "insurance/dskdate.h"
 #include "insurance/insurancechecks.h"
+#include "insurance/insurancefile.h"
 #include "persian/stom.h"
 #include "sheets/workbookreader.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -368,6 +370,7 @@ void InsuranceList::addTotals(const DbfTable &table, Totals &totals) const
 void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
                               Run &run) const
 {
+    QHash<QString, qsizetype> checked; // the workbook's own texts of the looked-at fields, by plan position
     for (qsizetype i = 0; i < plan.size(); ++i) {
         const FieldPlan &p = plan.at(i);
         if (!p.warned)
@@ -379,18 +382,24 @@ void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &pla
             else if (value == u"زن"_s)
                 ++run.women;
         }
-        if (p.kind != FieldPlan::Kind::Mapped || p.letters.isEmpty())
-            continue;
-        if (const QString reason = value_warning(p.upper, value); !reason.isEmpty())
-            run.warnings.add({row, p.name, p.descr, value, reason});
+        if (p.kind == FieldPlan::Kind::Mapped && !p.letters.isEmpty())
+            checked.insert(p.upper, i);
     }
-    const double days = table.storedNumber(m_fields.dd);
-    const double daily = table.storedNumber(m_fields.rooz);
-    const double monthly = table.storedNumber(m_fields.mah);
-    if (std::fabs(days * daily - monthly) > 1)
-        run.warnings.add(
-            {row, u"DSW_MAH"_s, u"دستمزد ماهانه"_s, QString::number(monthly, 'f', 0),
-             u"با روزهاي کارکرد ضربدر دستمزد روزانه ("_s + QString::number(days * daily, 'f', 0) + u") برابر نيست"_s});
+    // The amounts as written; dates and days were checked as values that
+    // cannot be stored.
+    static const QStringList amounts = {u"DSW_DD"_s, u"DSW_ROOZ"_s, u"DSW_MAH"_s, u"DSW_MAZ"_s, u"DSW_MASH"_s};
+    auto value = [&](const QString &upper) -> std::optional<QString> {
+        if (const auto it = checked.constFind(upper); it != checked.constEnd())
+            return holders.at(*it).trimmed();
+        if (amounts.contains(upper) && table.hasField(upper))
+            return table.fieldText(upper).trimmed();
+        return std::nullopt;
+    };
+    for (const RecordWarning &w : employee_record_warnings(value)) {
+        const auto p = std::find_if(plan.cbegin(), plan.cend(), [&w](const FieldPlan &f) { return f.upper == w.field; });
+        const QString descr = p != plan.cend() && !p->descr.isEmpty() ? p->descr : worker_field_title(w.field);
+        run.warnings.add({row, p != plan.cend() ? p->name : w.field, descr, w.text, w.reason});
+    }
 }
 
 // The workshop's texts of the header. A value too long for its field would
