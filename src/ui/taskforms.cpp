@@ -1,5 +1,6 @@
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
+#include "bimefile/frmbimefile.h"
 #include "frmbankrep.h"
 #include "frmbime.h"
 #include "frmpaylist.h"
@@ -18,5 +19,6 @@ void TaskRegistry::registerShippedTasks()
     TaskRegistry::registerTask(u"TfrmBime"_s, [] { return new TfrmBime; });
     TaskRegistry::registerTask(u"TfrmBankRep"_s, [] { return new TfrmBankRep; });
     TaskRegistry::registerTask(u"TfrmPayList"_s, [] { return new TfrmPayList; });
+    TaskRegistry::registerTask(u"TfrmBimeFile"_s, [] { return new TfrmBimeFile; });
     TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
 }

@@ -1,0 +1,3 @@
+#include "report/insurancefileprint.h"
+
+void print_insurance_file(QWidget *, const QString &, const QString &) {}
