@@ -123,8 +123,13 @@ TfrmBimeFile::TfrmBimeFile(QWidget *parent) : TaskForm(parent)
         if (!item || !item->data(Qt::UserRole).isValid())
             return;
         const int shown = m_workerModel->rowOf(item->data(Qt::UserRole).toInt() - 1);
-        if (shown >= 0)
-            workerGrid->selectRow(shown);
+        if (shown >= 0) {
+            const QModelIndex first = m_workerModel->index(shown, workerGrid->currentIndex().isValid()
+                                                                      ? workerGrid->currentIndex().column()
+                                                                      : 0);
+            workerGrid->setCurrentIndex(first);
+            workerGrid->scrollTo(first);
+        }
     });
     showProblems();
 }
@@ -167,14 +172,13 @@ void TfrmBimeFile::openTables(bool writable)
 
 void TfrmBimeFile::loadPair()
 {
-    const QString previous = m_pair.workerPath.isEmpty() ? QString() : cxButtonEdit1->text();
     const InsurancePair pair = find_insurance_pair(QDir::fromNativeSeparators(cxButtonEdit1->text()));
     if (!pair.ok()) {
         ShowPlainMessage(pair.message);
         if (pair.problem == InsurancePair::Problem::NoFolder)
             focusBox(cxButtonEdit1);
-        if (!previous.isEmpty())
-            cxButtonEdit1->setText(previous); // the pair shown stays the one named
+        if (!m_shownPath.isEmpty())
+            cxButtonEdit1->setText(m_shownPath); // the box keeps naming the pair shown
         return;
     }
     closeTables();
@@ -190,6 +194,7 @@ void TfrmBimeFile::loadPair()
         m_pair = {};
         m_totals = {};
     }
+    m_shownPath = loaded ? cxButtonEdit1->text() : QString();
     showColumns();
     showTotals();
     showProblems();

@@ -61,6 +61,7 @@ private:
     DbfTable m_worker;
     DbfTable m_header;
     InsurancePair m_pair;
+    QString m_shownPath; // the file box's text when the pair shown was loaded
     InsuranceFileTotals m_totals;
     InsuranceTableModel *m_workerModel = nullptr;
     InsuranceTableModel *m_headerModel = nullptr;
