@@ -5,10 +5,13 @@
 // its list and its detail page; with one more, the bank transfer form; with
 // two more, the preview of its list and the designer on the cover letter; with
 // one more, the column mapping form over the sample workbook, its pairs made
-// by the suggestion.
+// by the suggestion; with one more, the payroll form as the payslips; with one
+// more, the insurance file viewer over the pair of the insurance form's run.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
-//                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png> [<payslips.png>]]]]]]
+//                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png> [<payslips.png>
+//                        [<bimefile.png>]]]]]]]
 
+#include "bimefile/frmbimefile.h"
 #include "data/tdm.h"
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
@@ -28,6 +31,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -158,5 +162,17 @@ int main(int argc, char *argv[])
     if (auto *payslips = window.findChild<TfrmPayList *>())
         payslips->cxMaskEdit1->setText(u"140311"_s);
     QTest::qWait(200);
-    return window.grab().save(QString::fromLocal8Bit(argv[11])) ? 0 : 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[11])))
+        return 1;
+    if (argc < 13)
+        return 0;
+    window.openNavigationItem(5); // "نمايش محتواي فايل بيمه" over the pair the insurance form wrote
+    QTest::qWait(200);
+    auto *viewer = window.findChild<TfrmBimeFile *>();
+    if (!viewer)
+        return 1;
+    viewer->cxButtonEdit1->setText(QDir(dest.path()).filePath(u"dskwor00.dbf"_s));
+    viewer->loadPair();
+    QTest::qWait(200);
+    return window.grab().save(QString::fromLocal8Bit(argv[12])) ? 0 : 1;
 }

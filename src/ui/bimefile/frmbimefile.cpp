@@ -79,7 +79,8 @@ TfrmBimeFile::TfrmBimeFile(QWidget *parent) : TaskForm(parent)
     headerGrid = grid(u"cxGrid2DBTableView1"_s);
     m_headerModel = new InsuranceTableModel(m_header, header_columns(), this);
     headerGrid->setModel(m_headerModel);
-    headerGrid->setMaximumHeight(90);
+    // One record: the titles, its row and a scroll bar.
+    headerGrid->setFixedHeight(3 * headerGrid->verticalHeader()->defaultSectionSize() + 8);
 
     auto *totalsBox = new QWidget;
     totalsBox->setObjectName(u"totalsBar"_s);
@@ -90,26 +91,23 @@ TfrmBimeFile::TfrmBimeFile(QWidget *parent) : TaskForm(parent)
         auto *label = new QLabel(initial.at(i).caption);
         label->setObjectName(u"cxLabel"_s + QString::number(i + 1));
         label->setFrameShape(QFrame::StyledPanel);
-        label->setMinimumWidth(170);
+        label->setMinimumWidth(150);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         totalLabels << label;
         totalsLayout->addWidget(label, int(i / 4), int(i % 4));
     }
     lblProblems = new QLabel;
     lstProblems = new QListWidget;
     lstProblems->setObjectName(u"lstProblems"_s);
-    lstProblems->setMaximumHeight(110);
-    auto *problems = new QVBoxLayout;
-    problems->addWidget(lblProblems);
-    problems->addWidget(lstProblems);
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(totalsBox);
-    bottom->addLayout(problems, 1);
+    lstProblems->setFixedHeight(72);
 
     auto *outer = new QVBoxLayout(this);
     outer->addLayout(top);
     outer->addWidget(workerGrid, 1);
     outer->addWidget(headerGrid);
-    outer->addLayout(bottom);
+    outer->addWidget(totalsBox);
+    outer->addWidget(lblProblems);
+    outer->addWidget(lstProblems);
 
     connect(fileButton, &QToolButton::clicked, this, &TfrmBimeFile::fileButtonClick);
     connect(cxCheckBox1, &QCheckBox::toggled, this, &TfrmBimeFile::allowChangesToggled);
