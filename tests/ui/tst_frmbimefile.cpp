@@ -283,6 +283,10 @@ private slots:
         // Ctrl+P before any pair: the file box holds only the folder.
         QTest::keyClick(f.form.get(), Qt::Key_P, Qt::ControlModifier);
         QCOMPARE(f.dialogs.texts(), QStringList{u"فایل انتخاب شده صحیح نمی باشد"_s});
+        // Export then looks for "DSKWOR.dbf" in that folder, and says it is not there.
+        QTest::mouseClick(f.form->btnExcel, Qt::LeftButton);
+        QVERIFY2(f.dialogs.lastText().contains(u"DSKWOR.dbf"_s) && !f.dialogs.shown.last().plain,
+                 qPrintable(f.dialogs.lastText()));
         QTest::keyClick(f.form.get(), Qt::Key_F4, Qt::ControlModifier);
         QVERIFY(closed);
     }

@@ -3,7 +3,9 @@
 
 #include "dbase/dbftable.h"
 #include "insurance/insurancefile.h"
+#include "insurancefixture.h"
 #include "pairfixture.h"
+#include "scripteddialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -131,6 +133,31 @@ private slots:
         QCOMPARE(found, (QStringList{u"2 PER_NATCOD 0012345678"_s, u"3 DSW_ID1 1234567"_s, u"4 DSW_DD 32"_s,
                                      u"5 DSW_SEX M"_s, u"6 DSW_BDATE 14021230"_s, u"7 DSW_MAH 29000000"_s,
                                      u"8 DSW_MASH 30000000"_s}));
+    }
+
+    // A pair our own insurance list wrote reads back with every total equal,
+    // and the list's warnings are the viewer's, record for record.
+    void ourOwnListReadsBack()
+    {
+        TestFolder folder;
+        folder.connect();
+        addTestWorkshop(folder.dm());
+        QTemporaryDir dest;
+        ScriptedDialogs dialogs;
+        InsuranceList list(folder.dm());
+        QVERIFY(list.generate(testSettings(dest.path())));
+        OpenPair p(find_insurance_pair(dest.filePath(u"dskkar00.dbf"_s)));
+        const InsuranceFileTotals t = insurance_file_totals(p.worker, p.header);
+        QCOMPARE(t.records, 4);
+        QVERIFY(t.allEqual());
+        QCOMPARE(states(t).count(u"="_s), 10); // all but the deductions, which the header does not total
+        QStringList fromList, fromFile;
+        for (const InsuranceNote &n : list.lastResult.warnings.first)
+            fromList << QString::number(n.row - 3) + u' ' + n.field + u' ' + n.text + u' ' + n.reason;
+        for (const InsuranceNote &n : insurance_file_warnings(p.worker))
+            fromFile << QString::number(n.row) + u' ' + n.field + u' ' + n.text + u' ' + n.reason;
+        QCOMPARE(fromFile, fromList);
+        QCOMPARE(fromFile.size(), 4);
     }
 
     void missingFieldStopsTheLoad()
