@@ -176,7 +176,7 @@ private slots:
 
         f.form->cxCheckBox1->setChecked(true);
         f.typeInto(0, u"l_name"_s, u"محمد"_s);
-        f.typeInto(2, u"DSW_MAH"_s, u"13500100"_s);
+        f.typeInto(2, u"DSW_MAH"_s, u"۱۳۵۰۰۱۰۰"_s); // Persian digits, stored as ASCII
         QVERIFY2(f.dialogs.shown.isEmpty(), qPrintable(f.dialogs.texts().join(u'\n')));
         QCOMPARE(f.cell(0, u"l_name"_s), u"محمد"_s);
         // The sums follow the file: the header's monthly total no longer matches.

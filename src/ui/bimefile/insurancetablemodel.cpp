@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "data/tdm.h"
 #include "dbase/dbftable.h"
 #include "insurance/insurancechecks.h"
 #include "persian/stom.h"
@@ -181,7 +182,9 @@ bool InsuranceTableModel::setData(const QModelIndex &index, const QVariant &valu
     if (role != Qt::EditRole || !index.isValid() || !m_editable || !hasField(index.column()))
         return false;
     const int record = m_order.at(index.row());
-    const QString typed = value.toString();
+    const bool text = m_columns.at(index.column()).kind == InsuranceColumn::Kind::Text;
+    // Numbers and codes typed on a Persian keyboard are stored as ASCII digits.
+    const QString typed = text ? value.toString() : latinDigits(value.toString());
     if (typed == m_records.at(record).at(index.column()))
         return false; // nothing changed: the record is not written
     const QString field = sourceField(index.column());
