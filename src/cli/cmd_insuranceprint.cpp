@@ -40,7 +40,8 @@ int insurancePrint(CliContext &context)
     return 0;
 }
 
-const CliCommandRegistration insurancePrintCommand(
-    {u"insurance-print"_s, u"insurance-print FILE --pdf OUT [--title TEXT]"_s, false, insurancePrint, false, true});
+const CliCommandRegistration insurancePrintCommand({u"insurance-print"_s,
+                                                    u"insurance-print FILE --pdf OUT [--title TEXT]"_s, false,
+                                                    insurancePrint, false, true});
 
 } // namespace

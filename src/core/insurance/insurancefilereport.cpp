@@ -160,7 +160,8 @@ std::shared_ptr<MemoryDataset> insurance_worker_dataset(DbfTable &worker)
         row.append(deduction.isEmpty() ? QVariant(QString()) : QVariant(numberOf(worker, deduction)));
         const double total = hasTotl ? numberOf(worker, u"DSW_TOTL"_s) : 0.0;
         row.append(total - (hasKoso ? numberOf(worker, u"DSW_KOSO"_s) : 0.0));
-        const QString sex = worker.hasField(u"DSW_SEX"_s) ? insurance_field_text(worker, u"sex"_s).trimmed() : QString();
+        const QString sex =
+            worker.hasField(u"DSW_SEX"_s) ? insurance_field_text(worker, u"sex"_s).trimmed() : QString();
         row.append(sex == u"مرد"_s ? 1.0 : 0.0);
         row.append(sex == u"زن"_s ? 1.0 : 0.0);
         ds->appendRow(row);
@@ -172,8 +173,11 @@ std::shared_ptr<MemoryDataset> insurance_worker_dataset(DbfTable &worker)
 
 std::shared_ptr<MemoryDataset> insurance_header_dataset(DbfTable &header, const DbfTable &worker)
 {
-    const QList<Known> known{{u"DSK_ID"_s, false}, {u"DSK_TBIME"_s, true}, {u"DSK_TKOSO"_s, true},
-                             {u"DSK_BIC"_s, true}, {u"DSK_TBIM20"_s, true}};
+    const QList<Known> known{{u"DSK_ID"_s, false},
+                             {u"DSK_TBIME"_s, true},
+                             {u"DSK_TKOSO"_s, true},
+                             {u"DSK_BIC"_s, true},
+                             {u"DSK_TBIM20"_s, true}};
     const Columns c = tableColumns(header, header_columns(), known);
     QList<ReportField> fields = c.fields;
     int employer = -1;

@@ -69,8 +69,8 @@ Amounts plus(const Amounts &a, int n, const Amounts &b)
 const Amounts kFirst{30, 1000000, 30000000, 5000000, 35000000, 36000000, 2450000, 2450000, 33550000};
 const Amounts kClean{76, 3100000, 80700000, 6500000, 87200000, 90200000, 6104000, 6104000, 84096000};
 
-QString printPdf(const QString &reportsFolder, const QString &pairFolder, const QString &worker,
-                 const QString &header, const QString &pdf, const QString &title = QString())
+QString printPdf(const QString &reportsFolder, const QString &pairFolder, const QString &worker, const QString &header,
+                 const QString &pdf, const QString &title = QString())
 {
     std::unique_ptr<Report> r = insurance_file_report(reportsFolder, QDir(pairFolder).filePath(worker),
                                                       QDir(pairFolder).filePath(header), title);
@@ -118,11 +118,20 @@ void TestInsuranceFileReport::totalsPremiumAndHeadCount_data()
     QTest::addColumn<QString>("deductionTitle");
     QTest::addColumn<QString>("sums"); // right to left, as the totals line reads
 
-    const QString common = u"76" "3,100,000" "80,700,000" "6,500,000" "87,200,000" "90,200,000" "6,104,000"_s;
+    const QString common = u"76"
+                           "3,100,000"
+                           "80,700,000"
+                           "6,500,000"
+                           "87,200,000"
+                           "90,200,000"
+                           "6,104,000"_s;
     QTest::newRow("deductions") << u"clean"_s << u"DSKWOR00.DBF"_s << u"DSKKAR00.DBF"_s << u"کسورات"_s
-                                << common + u"6,104,000" "84,096,000"_s;
+                                << common + u"6,104,000"
+                                            "84,096,000"_s;
     QTest::newRow("neither deductions nor employer share")
-        << u"plain"_s << u"dskwor05.dbf"_s << u"dskkar05.dbf"_s << u"کسورات"_s << common + u"0" "90,200,000"_s;
+        << u"plain"_s << u"dskwor05.dbf"_s << u"dskkar05.dbf"_s << u"کسورات"_s
+        << common + u"0"
+                    "90,200,000"_s;
 }
 
 void TestInsuranceFileReport::totalsPremiumAndHeadCount()
@@ -135,7 +144,8 @@ void TestInsuranceFileReport::totalsPremiumAndHeadCount()
     QTemporaryDir out;
     const QString pdf = printPdf(shippedReports(), pairs(folder), worker, header, out.filePath(u"p.pdf"_s));
     QCOMPARE(pdfInfo(pdf).value(u"Pages"_s), u"1"_s);
-    QVERIFY2(pdfInfo(pdf).value(u"Page size"_s).contains(u"842 x 595"_s), qPrintable(pdfInfo(pdf).value(u"Page size"_s)));
+    QVERIFY2(pdfInfo(pdf).value(u"Page size"_s).contains(u"842 x 595"_s),
+             qPrintable(pdfInfo(pdf).value(u"Page size"_s)));
 
     const QString text = noSpaces(pdfText(pdf));
     // The title, the header record decoded, and the employees' decoded names.
@@ -179,8 +189,8 @@ void TestInsuranceFileReport::pageTotalsOnEveryPage()
         }
         t.finish();
     }
-    const QString pdf = printPdf(shippedReports(), dir.path(), u"DSKWOR00.DBF"_s, u"DSKKAR00.DBF"_s,
-                                 dir.filePath(u"p.pdf"_s));
+    const QString pdf =
+        printPdf(shippedReports(), dir.path(), u"DSKWOR00.DBF"_s, u"DSKKAR00.DBF"_s, dir.filePath(u"p.pdf"_s));
     QCOMPARE(pdfInfo(pdf).value(u"Pages"_s), u"2"_s);
     // Copies of the first employee on the first page, by the insurance number
     // standing alone; the other two employees come before them.
@@ -210,16 +220,15 @@ void TestInsuranceFileReport::ourOwnPair()
     header.open(dest.path(), u"dskkar00.dbf"_s, true);
     QVERIFY(!header.hasField(u"DSK_TBIM20"_s));
     header.go(0);
-    const double premium = header.fieldNumber(u"DSK_BIC"_s) + header.fieldNumber(u"DSK_TKOSO"_s) +
-                           header.fieldNumber(u"DSK_TBIME"_s);
+    const double premium =
+        header.fieldNumber(u"DSK_BIC"_s) + header.fieldNumber(u"DSK_TKOSO"_s) + header.fieldNumber(u"DSK_TBIME"_s);
     QVERIFY(header.fieldNumber(u"DSK_TKOSO"_s) > 0);
     header.close();
 
     const QString pdf = printPdf(folder.file(u"reports"_s), dest.path(), u"dskwor00.dbf"_s, u"dskkar00.dbf"_s,
                                  dest.filePath(u"p.pdf"_s));
     const QList<PdfLine> lines = pdfLines(pdf);
-    QCOMPARE(lineWith(lines, u"کلحقبيمه"_s),
-             u"کلحقبيمه"_s + QLocale(QLocale::English).toString(premium, 'f', 0));
+    QCOMPARE(lineWith(lines, u"کلحقبيمه"_s), u"کلحقبيمه"_s + QLocale(QLocale::English).toString(premium, 'f', 0));
     QCOMPARE(lineWith(lines, u"تعدادمرد"_s), u"تعدادمرد"_s + QString::number(list.male_num));
     QCOMPARE(lineWith(lines, u"تعدادزن"_s), u"تعدادزن"_s + QString::number(list.female_num));
 }
@@ -237,8 +246,8 @@ void TestInsuranceFileReport::titleAndLayoutSource()
                                      u"DSKKAR00.DBF"_s, out.filePath(u"builtin.pdf"_s), title);
     const QString text = pdfText(shipped);
     const QString firstLine = noSpaces(pdfLines(shipped).first().text);
-    QVERIFY2(firstLine.contains(u"ليستبيمه"_s) && firstLine.contains(u"کارگاهنمونه"_s) &&
-                 firstLine.contains(u'[') && firstLine.contains(u']') && !text.contains(u"نام شرکت"_s),
+    QVERIFY2(firstLine.contains(u"ليستبيمه"_s) && firstLine.contains(u"کارگاهنمونه"_s) && firstLine.contains(u'[') &&
+                 firstLine.contains(u']') && !text.contains(u"نام شرکت"_s),
              qPrintable(firstLine));
     QCOMPARE(pdfText(builtin), text);
 
@@ -285,9 +294,9 @@ void TestInsuranceFileReport::cliPrints()
     QTemporaryDir out;
     const QString pdf = out.filePath(u"list.pdf"_s);
     // Either file of the pair, named from the working folder.
-    const CliRun run = runCli({u"insurance-print"_s, u"dskkar05.dbf"_s, u"--pdf"_s, pdf, u"--title"_s,
-                               u"ليست بيمه آذر"_s},
-                              pairs(u"plain"_s));
+    const CliRun run =
+        runCli({u"insurance-print"_s, u"dskkar05.dbf"_s, u"--pdf"_s, pdf, u"--title"_s, u"ليست بيمه آذر"_s},
+               pairs(u"plain"_s));
     QVERIFY2(run.status == 0, qPrintable(run.err));
     QCOMPARE(run.out.trimmed(), pdf + u"\t1\t3"_s);
     const QString text = pdfText(pdf);

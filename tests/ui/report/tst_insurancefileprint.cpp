@@ -60,14 +60,22 @@ void TestInsuranceFilePrint::clickTheTitleToRetypeIt()
     QCOMPARE(dialogs.inputsAsked.first(), asked);
     QCOMPARE(insurance_report_title(preview->report()), asked.last());
 
-    // Typed: the pages are laid out again with it, and the PDF carries it.
-    dialogs.inputs = {u"ليست بيمه آذر 1403 [کارگاه 1]"_s};
+    // Typed: the pages are laid out again with it at once, brackets and all.
+    const QString typed = u"ليست بيمه آذر [کارگاه نمونه]"_s;
+    dialogs.inputs = {typed};
     QTest::mouseClick(view->pageWidget(), Qt::LeftButton, {}, title.center());
     QCOMPARE(dialogs.inputsAsked.size(), 2);
+    QCOMPARE(dialogs.inputsAsked.last().last(), asked.last());
+    QString shown;
+    for (const ReportPlacedItem &placed : preview->report().document().pages.first().items) {
+        if (placed.item->name == insurance_report_title_item())
+            shown = placed.text;
+    }
+    QCOMPARE(shown, typed);
     QTemporaryDir out;
     const QString pdf = out.filePath(u"list.pdf"_s);
     preview->report().exportPdf(pdf);
-    QVERIFY(pdfText(pdf).contains(u"ليست بيمه آذر 1403 [کارگاه 1]"_s));
+    QVERIFY(pdfText(pdf).remove(u' ').contains(u"کارگاهنمونه"_s));
     QVERIFY(dialogs.shown.isEmpty());
     preview->close();
 }
