@@ -105,6 +105,19 @@ void TestInsuranceFileReport::initTestCase()
 {
     const PythonRun run = runPython(u"bimefile/make_pairs.py"_s, {m_pairs.path()});
     QVERIFY2(run.status == 0, run.err.constData());
+    // The clean pair whose employee file has the employer's share but no
+    // deductions: its field DSW_KOSO renamed in the field descriptor.
+    QVERIFY(QDir(m_pairs.path()).mkdir(u"nokoso"_s));
+    for (const QString &name : {u"DSKWOR00.DBF"_s, u"DSKKAR00.DBF"_s})
+        QVERIFY(QFile::copy(pairs(u"clean/"_s + name), pairs(u"nokoso/"_s + name)));
+    QFile worker(pairs(u"nokoso/DSKWOR00.DBF"_s));
+    QVERIFY(worker.open(QIODevice::ReadWrite));
+    QByteArray bytes = worker.readAll();
+    const qsizetype at = bytes.indexOf(QByteArray("DSW_KOSO\0", 9));
+    QVERIFY(at > 0 && at < 32 * 40);
+    bytes.replace(at, 8, "DSW_KOSX");
+    worker.seek(0);
+    QCOMPARE(worker.write(bytes), bytes.size());
 }
 
 // The clean pair has deductions (DSW_KOSO) and the employer's share per
@@ -128,6 +141,10 @@ void TestInsuranceFileReport::totalsPremiumAndHeadCount_data()
     QTest::newRow("deductions") << u"clean"_s << u"DSKWOR00.DBF"_s << u"DSKKAR00.DBF"_s << u"کسورات"_s
                                 << common + u"6,104,000"
                                             "84,096,000"_s;
+    QTest::newRow("employer share, no deductions")
+        << u"nokoso"_s << u"DSKWOR00.DBF"_s << u"DSKKAR00.DBF"_s << u"20%بيمه"_s
+        << common + u"17,440,000"
+                    "90,200,000"_s;
     QTest::newRow("neither deductions nor employer share")
         << u"plain"_s << u"dskwor05.dbf"_s << u"dskkar05.dbf"_s << u"کسورات"_s
         << common + u"0"
