@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QApplication>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 
 using namespace Qt::Literals::StringLiterals;
@@ -63,4 +64,17 @@ void GuiDialogs::openDocument(const QString &path)
 QString GuiDialogs::folderName(const QString &initial)
 {
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), dialogTitle, initial);
+}
+
+bool GuiDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
 }

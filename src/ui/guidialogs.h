@@ -13,4 +13,5 @@ public:
     QString saveFileName(const QString &filter, const QString &proposed) override;
     QString folderName(const QString &initial) override;
     void openDocument(const QString &path) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
 };

@@ -43,3 +43,12 @@ QString ScriptedDialogs::openFileName(const QString &, const QString &)
 QString ScriptedDialogs::saveFileName(const QString &, const QString &) { return takeOrEmpty(saveFiles); }
 QString ScriptedDialogs::folderName(const QString &) { return takeOrEmpty(folders); }
 QString ScriptedDialogs::password(const QString &) { return takeOrEmpty(passwords); }
+
+bool ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    inputsAsked.append({caption, prompt, value});
+    if (inputs.isEmpty())
+        return false;
+    value = inputs.takeFirst();
+    return true;
+}

@@ -27,6 +27,11 @@ public:
     int defaultAnswer = mrYes; // when answers has run out
     QStringList openFiles, saveFiles, folders, passwords;
     QStringList openTitles; // the title each open dialog had
+    // Text boxes: what each asked (caption, then prompt, then the text it
+    // held), and the texts typed into the next ones, in order; a box asked
+    // when `inputs` has run out is cancelled.
+    QList<QStringList> inputsAsked;
+    QStringList inputs;
 
     QStringList texts() const;
     QString lastText() const { return shown.isEmpty() ? QString() : shown.last().text; }
@@ -39,6 +44,7 @@ public:
     QString saveFileName(const QString &filter, const QString &proposed) override;
     QString folderName(const QString &initial) override;
     QString password(const QString &prompt) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
 
 private:
     DialogProvider *m_previous;

@@ -4,6 +4,8 @@
 #include "../core/insurance/pairfixture.h"
 #include "bimefile/frmbimefile.h"
 #include "bimefile/insurancetablemodel.h"
+#include "report/report.h"
+#include "report/reportpreview.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
@@ -136,6 +138,12 @@ private slots:
                                            u"green"_s, {}, u"green"_s, u"green"_s, u"green"_s}));
         QCOMPARE(f.form->lstProblems->count(), 1); // the line that says all is well
         QVERIFY(!f.form->lstProblems->item(0)->data(Qt::UserRole).isValid());
+
+        // Ctrl+P prints the pair shown.
+        QTest::keyClick(f.form.get(), Qt::Key_P, Qt::ControlModifier);
+        QVERIFY2(f.form->lastPreview, qPrintable(f.dialogs.texts().join(u'\n')));
+        QCOMPARE(f.form->lastPreview->report().pageCount(), 1);
+        f.form->lastPreview->close();
 
         // One ten-thousandth off in the header turns its label red.
         f.pick(u"off"_s, u"dskkar00.dbf"_s);

@@ -83,6 +83,16 @@ public:
     // Opens a document with the program the system associates with it (the
     // shell's "open"); the command line has none and prints paths instead.
     virtual void openDocument(const QString &path) { Q_UNUSED(path); }
+    // A one-line text box under a caption and a prompt, holding `value` at
+    // first; true with the typed text in `value` when the user accepts. The
+    // command line has none: false.
+    virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(prompt);
+        Q_UNUSED(value);
+        return false;
+    }
 };
 
 // Installs the provider; the caller keeps ownership. Returns the previous one.

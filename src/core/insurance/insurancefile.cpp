@@ -39,17 +39,6 @@ qint64 wholeOf(qint64 fixed4)
     return (fixed4 < 0 ? -1 : 1) * (magnitude / 10000);
 }
 
-qint64 fieldAmount(const DbfTable &table, const QString &field)
-{
-    const QString text = table.fieldText(field).trimmed();
-    const std::optional<qint64> v = amount4(text);
-    if (!v)
-        throw AppError(u"مقدار \"%1\" در فيلد %2 رکورد %3 فايل %4 عدد نيست"_s.arg(text, field)
-                           .arg(table.recNo() + 1)
-                           .arg(QFileInfo(table.path()).fileName()));
-    return *v;
-}
-
 void requireField(const DbfTable &table, const QString &field)
 {
     if (!table.hasField(field))
@@ -131,6 +120,17 @@ std::optional<qint64> amount4(const QString &text)
         fraction *= 10;
     const qint64 magnitude = whole * 10000 + fraction + (roundUp ? 1 : 0);
     return negative ? -magnitude : magnitude;
+}
+
+qint64 field_amount4(const DbfTable &table, const QString &field)
+{
+    const QString text = table.fieldText(field).trimmed();
+    const std::optional<qint64> v = amount4(text);
+    if (!v)
+        throw AppError(u"مقدار \"%1\" در فيلد %2 رکورد %3 فايل %4 عدد نيست"_s.arg(text, field)
+                           .arg(table.recNo() + 1)
+                           .arg(QFileInfo(table.path()).fileName()));
+    return *v;
 }
 
 const QList<DecodedField> &worker_decoded_fields()
@@ -303,20 +303,20 @@ InsuranceFileTotals insurance_file_totals(DbfTable &worker, DbfTable &header)
             continue;
         ++out.records;
         // The days are whole: a fraction in the file is cut, as an integer field reads.
-        const qint64 days = fieldAmount(worker, u"DSW_DD"_s) / 10000;
+        const qint64 days = field_amount4(worker, u"DSW_DD"_s) / 10000;
         l[Days].sum += days * 10000;
-        l[Mah].sum += fieldAmount(worker, u"DSW_MAH"_s);
-        l[Maz].sum += fieldAmount(worker, u"DSW_MAZ"_s);
-        l[Mash].sum += fieldAmount(worker, u"DSW_MASH"_s);
-        l[Totl].sum += fieldAmount(worker, u"DSW_TOTL"_s);
-        l[Bime].sum += fieldAmount(worker, u"DSW_BIME"_s);
-        l[Rooz].sum += fieldAmount(worker, u"DSW_ROOZ"_s);
+        l[Mah].sum += field_amount4(worker, u"DSW_MAH"_s);
+        l[Maz].sum += field_amount4(worker, u"DSW_MAZ"_s);
+        l[Mash].sum += field_amount4(worker, u"DSW_MASH"_s);
+        l[Totl].sum += field_amount4(worker, u"DSW_TOTL"_s);
+        l[Bime].sum += field_amount4(worker, u"DSW_BIME"_s);
+        l[Rooz].sum += field_amount4(worker, u"DSW_ROOZ"_s);
         if (hasKoso)
-            l[Koso].sum += fieldAmount(worker, u"DSW_KOSO"_s);
+            l[Koso].sum += field_amount4(worker, u"DSW_KOSO"_s);
         if (hasSpouse)
-            l[Spouse].sum += fieldAmount(worker, u"DSW_SPOUSE"_s);
+            l[Spouse].sum += field_amount4(worker, u"DSW_SPOUSE"_s);
         if (hasInc)
-            l[Inc].sum += days * fieldAmount(worker, u"DSW_INC"_s);
+            l[Inc].sum += days * field_amount4(worker, u"DSW_INC"_s);
     }
     if (worker.recordCount() > 0)
         worker.go(0);
@@ -329,7 +329,7 @@ InsuranceFileTotals insurance_file_totals(DbfTable &worker, DbfTable &header)
         if (t.headerField.isEmpty() || !header.hasField(t.headerField))
             continue; // the deductions, and an optional field the header lacks: uncoloured
         if (headerRecord)
-            t.header = fieldAmount(header, t.headerField);
+            t.header = field_amount4(header, t.headerField);
         t.state = t.header && *t.header == t.sum ? InsuranceTotal::State::Equal : InsuranceTotal::State::Differs;
     }
     return out;

@@ -31,6 +31,9 @@ InsurancePair find_insurance_pair(const QString &picked);
 // value times 10,000, rounded half away from zero at the fifth decimal).
 // Blank reads 0; nullopt for text that is no number.
 std::optional<qint64> amount4(const QString &text);
+// A numeric field of the table's current record the same way; a value that is
+// no number is refused naming the field, the record and the file. Errors: AppError.
+qint64 field_amount4(const DbfTable &table, const QString &field);
 
 // A calculated text field of the viewer: its name, size and the file's field
 // it is decoded from (Iran System to Windows text).

@@ -8,6 +8,7 @@
 #include "formboxes.h"
 #include "insurance/insuranceexport.h"
 #include "report/insurancefileprint.h"
+#include "report/reportpreview.h"
 #include "sheets/datasetexport.h"
 
 #include <QCheckBox>
@@ -285,7 +286,7 @@ void TfrmBimeFile::printClick()
             return;
         }
     }
-    print_insurance_file(this, pair.workerPath, pair.headerPath);
+    lastPreview = print_insurance_file(this, pair.workerPath, pair.headerPath);
 }
 
 void TfrmBimeFile::excelClick()

@@ -5,6 +5,7 @@
 #include "taskform.h"
 
 #include <QList>
+#include <QPointer>
 
 class InsuranceTableModel;
 class QCheckBox;
@@ -13,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableView;
+class ReportPreview;
 class QToolButton;
 
 // The insurance file viewer: any insurance file pair, its employee records and
@@ -35,6 +37,8 @@ public:
     QList<QLabel *> totalLabels; // the eleven labels, in the bar's order
     QListWidget *lstProblems = nullptr;
     QLabel *lblProblems = nullptr;
+    // The printout the last print opened, while it is open.
+    QPointer<ReportPreview> lastPreview;
 
     InsuranceTableModel *workerModel() const { return m_workerModel; }
     InsuranceTableModel *headerModel() const { return m_headerModel; }

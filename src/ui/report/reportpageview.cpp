@@ -2,6 +2,7 @@
 
 #include "report/report.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -35,6 +36,24 @@ protected:
     {
         QPainter p(this);
         m_view->paintPage(p);
+    }
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QString name = event->button() == Qt::LeftButton ? m_view->clickableTextAt(event->pos()) : QString();
+        if (name.isEmpty()) {
+            QWidget::mousePressEvent(event);
+            return;
+        }
+        event->accept();
+        emit m_view->textClicked(name);
+    }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (m_view->clickableTextAt(event->pos()).isEmpty())
+            unsetCursor();
+        else
+            setCursor(Qt::PointingHandCursor);
+        QWidget::mouseMoveEvent(event);
     }
 
 private:
@@ -172,4 +191,42 @@ void ReportPageView::wheelEvent(QWheelEvent *event)
         return;
     }
     QScrollArea::wheelEvent(event);
+}
+
+void ReportPageView::setClickableTexts(const QStringList &names)
+{
+    m_clickable = names;
+    m_pageWidget->setMouseTracking(!names.isEmpty());
+}
+
+QWidget *ReportPageView::pageWidget() const
+{
+    return m_pageWidget;
+}
+
+QString ReportPageView::clickableTextAt(const QPoint &pagePoint) const
+{
+    if (m_clickable.isEmpty() || !m_report || !m_report->isPrepared() || m_page >= m_report->pageCount())
+        return {};
+    const QPointF mm = QPointF(pagePoint) / pixelsPerMm();
+    const QList<ReportPlacedItem> &items = m_report->document().pages.at(m_page).items;
+    // The topmost item first: later items paint over earlier ones.
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        if (it->item->type == ReportItemType::Text && m_clickable.contains(it->item->name) && it->rect.contains(mm))
+            return it->item->name;
+    }
+    return {};
+}
+
+QRect ReportPageView::shownRectOf(const QString &name) const
+{
+    if (!m_report || !m_report->isPrepared() || m_page >= m_report->pageCount())
+        return {};
+    for (const ReportPlacedItem &placed : m_report->document().pages.at(m_page).items) {
+        if (placed.item->type == ReportItemType::Text && placed.item->name == name) {
+            const QRectF r = placed.rect;
+            return QRectF(r.topLeft() * pixelsPerMm(), r.size() * pixelsPerMm()).toRect();
+        }
+    }
+    return {};
 }

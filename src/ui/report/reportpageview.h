@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QScrollArea>
+#include <QStringList>
 
 class Report;
 
@@ -32,8 +33,21 @@ public:
     // The page as it is shown (for the tests and the benchmark).
     const QImage &pageImage();
 
+    // Text items that answer a click, by their names in the template: the
+    // pointer becomes a hand over them and a click emits textClicked.
+    void setClickableTexts(const QStringList &names);
+    // The name of the clickable text item at a point of the page (pixels of
+    // the page as shown); empty when there is none.
+    QString clickableTextAt(const QPoint &pagePoint) const;
+    // The page as shown, the widget a click lands on.
+    QWidget *pageWidget() const;
+    // Where a text item of the current page is shown, in pixels of
+    // pageWidget(); empty when the page has no text item of that name.
+    QRect shownRectOf(const QString &name) const;
+
 signals:
     void zoomChanged(double zoom);
+    void textClicked(const QString &name);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -48,6 +62,7 @@ private:
     Fit m_fit = Fit::Width;
     QImage m_image;
     bool m_imageValid = false;
+    QStringList m_clickable;
 
     double pixelsPerMm() const;
     void applyFit();

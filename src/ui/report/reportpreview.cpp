@@ -64,6 +64,8 @@ ReportPreview::ReportPreview(std::unique_ptr<Report> report, QWidget *parent)
     connect(new QShortcut(QKeySequence::Print, this), &QShortcut::activated, this, &ReportPreview::printClick);
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, &ReportPreview::pdfClick);
 
+    connect(pane->pageView, &ReportPageView::textClicked, this, &ReportPreview::textClicked);
+
     pane->setReport(m_report.get());
     pane->setFocus();
 }
@@ -170,4 +172,25 @@ bool ReportPreview::pdfClick()
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
     return progressStrip->run([&] { m_report->exportPdf(path); });
+}
+
+void ReportPreview::onTextClick(const QString &itemName, std::function<void()> handler)
+{
+    m_textClicks.insert(itemName, std::move(handler));
+    pane->pageView->setClickableTexts(m_textClicks.keys());
+}
+
+void ReportPreview::textClicked(const QString &itemName)
+{
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = m_textClicks.value(itemName);
+    if (handler)
+        handler();
+}
+
+bool ReportPreview::relayout()
+{
+    const bool done = progressStrip->run([&] { m_report->prepare(); });
+    pane->refresh();
+    return done;
 }

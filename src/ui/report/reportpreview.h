@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QHash>
+#include <functional>
 #include <memory>
 
 class ProgressStrip;
@@ -47,6 +49,16 @@ public:
     // printer's (the report has its own).
     void setupPrinter(QPrinter &printer) const;
 
+    // A click on the text item of that name (its name in the template) runs
+    // `handler`: a report's own way of letting the user change what it shows.
+    void onTextClick(const QString &itemName, std::function<void()> handler);
+    // Lays the report out again after a change to its template or data and
+    // shows the new pages; an error is shown and false returned.
+    bool relayout();
+
 private:
     std::unique_ptr<Report> m_report;
+    QHash<QString, std::function<void()>> m_textClicks;
+
+    void textClicked(const QString &itemName);
 };

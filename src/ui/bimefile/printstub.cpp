@@ -1,3 +1,0 @@
-#include "report/insurancefileprint.h"
-
-void print_insurance_file(QWidget *, const QString &, const QString &) {}
