@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "sheets/sheeterrors.h"
 #include "sheets/xlssheetwriter.h"
 #include "sheets/xlsxsheetwriter.h"
 
@@ -118,5 +119,5 @@ void SheetWriter::writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw AppError(u"فايل اکسل نوشته نشد : "_s + pathForMessage(path) + u" : "_s + quotedValue(out.errorString()));
+        throw sheeterrors::notWritten(path, out.errorString());
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class QIODevice;
+struct z_stream_s;
+
+// A raw deflate stream (no zlib or gzip wrapper, as a zip entry holds it) that
+// compresses what it is given into memory as it comes, with the CRC-32 and the
+// length of the input for the entry's header.
+class Deflater {
+public:
+    explicit Deflater(int level);
+    ~Deflater();
+    Deflater(const Deflater &) = delete;
+    Deflater &operator=(const Deflater &) = delete;
+
+    void write(const char *data, size_t size);
+    // Ends the stream with its final block. Without `last`, it ends on a byte
+    // boundary with no final block instead, so that another stream may follow it
+    // as the rest of the same entry.
+    QByteArray finish(bool last = true);
+
+    uint32_t crc() const { return m_crc; }
+    // The CRC-32 of the input of `first` followed by that of `second`.
+    static uint32_t combinedCrc(const Deflater &first, const Deflater &second);
+    uint64_t size() const { return m_size; }
+
+private:
+    std::unique_ptr<z_stream_s> m_z;
+    QByteArray m_out;
+    uint32_t m_crc = 0;
+    uint64_t m_size = 0;
+    void run(int flush);
+};
+
+// A zip archive written front to back to a device: entries, then the central
+// directory. Dates are fixed (1980-01-01), so the same content gives the same
+// bytes. Past 4 GiB an entry or the archive is refused: an .xlsx that large is
+// beyond what a payroll office writes, and Excel would not open it either.
+class ZipWriter {
+public:
+    // `path` names the file in the message of a failed write; empty for memory.
+    ZipWriter(QIODevice &out, const QString &path) : m_out(out), m_path(path) {}
+
+    // An entry compressed here, at `level`.
+    void add(const char *name, QByteArrayView data, int level);
+    // An entry already deflated: `pieces` make one raw deflate stream of `size`
+    // bytes whose CRC-32 is `crc`.
+    void addDeflated(const char *name, const QList<QByteArray> &pieces, uint32_t crc, uint64_t size);
+    // The central directory and its end record.
+    void finish();
+
+private:
+    struct Entry {
+        QByteArray name;
+        uint32_t crc, compressed, size, offset;
+    };
+    QIODevice &m_out;
+    QString m_path;
+    QList<Entry> m_entries;
+    uint64_t m_at = 0;
+    void put(QByteArrayView bytes);
+};
