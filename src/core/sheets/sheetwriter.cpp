@@ -107,11 +107,16 @@ void SheetWriter::freezePanes(int row, int column)
     m_freezeColumn = std::clamp(column, 0, maxColumns() - 1);
 }
 
-void SheetWriter::save(const QString &path)
+void SheetWriter::markSaved()
 {
     if (m_saved)
         throw AppError(u"فايل اکسل پيش تر ذخيره شده است"_s);
     m_saved = true;
+}
+
+void SheetWriter::save(const QString &path)
+{
+    markSaved();
     doSave(path);
 }
 

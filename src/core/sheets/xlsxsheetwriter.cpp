@@ -142,8 +142,8 @@ QByteArray XlsxSheetWriter::sheetHead() const
     return QByteArray(xml.data(), qsizetype(xml.size()));
 }
 
-// The whole package: the sheet's head deflated on its own and followed by the
-// rows already deflated make one stream, whose CRC is the two combined.
+// The whole package. The sheet's head, known only now, goes in front of the
+// rows already deflated as a stored block of the same deflate stream.
 void XlsxSheetWriter::writePackage(QIODevice &out, const QString &path)
 {
     m_xml.append(m_row ? "</row></sheetData>" : "</sheetData>");
@@ -152,28 +152,38 @@ void XlsxSheetWriter::writePackage(QIODevice &out, const QString &path)
     flushXml();
     const QByteArray rows = m_sheetData.finish();
     const QByteArray headXml = sheetHead();
-    Deflater head(kLevel);
-    head.write(headXml.constData(), size_t(headXml.size()));
-    const QByteArray headBytes = head.finish(false);
+    uint32_t headCrc = 0;
+    const QByteArray head = Deflater::storedBlock(headXml, headCrc);
 
     ZipWriter zip(out, path);
-    zip.add("[Content_Types].xml", xlsxparts::contentTypes(), kLevel);
-    zip.add("_rels/.rels", xlsxparts::packageRelationships(), kLevel);
-    zip.add("xl/workbook.xml", xlsxparts::workbook(m_sheetName), kLevel);
-    zip.add("xl/_rels/workbook.xml.rels", xlsxparts::workbookRelationships(), kLevel);
-    zip.add("xl/styles.xml", xlsxparts::styles(m_cellFormats), kLevel);
-    zip.addDeflated(xlsxparts::kSheetPart, {headBytes, rows}, Deflater::combinedCrc(head, m_sheetData),
-                    head.size() + m_sheetData.size());
+    zip.add("[Content_Types].xml", xlsxparts::contentTypes());
+    zip.add("_rels/.rels", xlsxparts::packageRelationships());
+    zip.add("xl/workbook.xml", xlsxparts::workbook(m_sheetName));
+    zip.add("xl/_rels/workbook.xml.rels", xlsxparts::workbookRelationships());
+    zip.add("xl/styles.xml", xlsxparts::styles(m_cellFormats));
+    zip.addDeflated(xlsxparts::kSheetPart, {head, rows}, m_sheetData.crcAfter(headCrc),
+                    uint64_t(headXml.size()) + m_sheetData.size());
     zip.finish();
+}
+
+QByteArray XlsxSheetWriter::packageBytes()
+{
+    QBuffer package;
+    package.open(QIODevice::WriteOnly);
+    writePackage(package, {});
+    return package.data();
+}
+
+QByteArray XlsxSheetWriter::finishedPackage()
+{
+    markSaved();
+    return packageBytes();
 }
 
 void XlsxSheetWriter::doSave(const QString &path)
 {
     if (!m_password.isEmpty()) {
-        QBuffer package;
-        package.open(QIODevice::WriteOnly);
-        writePackage(package, {});
-        writeBytes(path, ooxmlencryptor::encrypt(package.data(), m_password));
+        writeBytes(path, ooxmlencryptor::encrypt(packageBytes(), m_password));
         return;
     }
     // Straight into the file: the package is never copied whole in memory.

@@ -18,6 +18,10 @@ class XlsxSheetWriter : public SheetWriter {
 public:
     XlsxSheetWriter();
 
+    // The package as saved (before any encryption), for the tests; like a save,
+    // it ends the workbook.
+    QByteArray finishedPackage();
+
 protected:
     int doAddFormat(const CellFormat &format) override;
     void doText(int row, int column, const QString &text, int format) override;
@@ -35,4 +39,5 @@ private:
     void flushXml();
     QByteArray sheetHead() const;
     void writePackage(QIODevice &out, const QString &path);
+    QByteArray packageBytes();
 };

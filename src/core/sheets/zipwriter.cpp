@@ -49,14 +49,15 @@ private:
 
 constexpr uint32_t kDosDate = (0 << 9) | (1 << 5) | 1; // 1980-01-01
 constexpr uint16_t kVersion = 20;                      // 2.0: deflate
+constexpr uint16_t kStored = 0;
 constexpr uint16_t kDeflate = 8;
 
 } // namespace
 
 Deflater::Deflater(int level) : m_z(std::make_unique<z_stream_s>())
 {
-    // Raw deflate, the largest window and memory level: the fastest at a level.
-    if (deflateInit2(m_z.get(), level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    // Raw deflate with the default window and memory.
+    if (deflateInit2(m_z.get(), level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw AppError(u"فايل اکسل ساخته نشد (حافظه کافي نيست)"_s);
     m_crc = uint32_t(crc32(0, nullptr, 0));
 }
@@ -93,20 +94,30 @@ void Deflater::write(const char *data, size_t size)
     run(Z_NO_FLUSH);
 }
 
-QByteArray Deflater::finish(bool last)
+QByteArray Deflater::finish()
 {
     m_z->next_in = nullptr;
     m_z->avail_in = 0;
-    run(last ? Z_FINISH : Z_SYNC_FLUSH);
+    run(Z_FINISH);
     return std::exchange(m_out, {});
 }
 
-uint32_t Deflater::combinedCrc(const Deflater &first, const Deflater &second)
+QByteArray Deflater::storedBlock(QByteArrayView text, uint32_t &crc)
+{
+    Q_ASSERT(text.size() <= 0xFFFF);
+    crc = uint32_t(crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(text.data()), size_t(text.size())));
+    // The block header: not the last block, stored; then LEN and its complement.
+    Record block;
+    block.bytes(QByteArrayView("\0", 1)).u16(uint32_t(text.size())).u16(~uint32_t(text.size()) & 0xFFFF).bytes(text);
+    return block.data();
+}
+
+uint32_t Deflater::crcAfter(uint32_t firstCrc) const
 {
     // zlib takes the length as z_off_t, 32 bits on some systems.
-    if (second.m_size > uint64_t(std::numeric_limits<z_off_t>::max()))
+    if (m_size > uint64_t(std::numeric_limits<z_off_t>::max()))
         tooLarge();
-    return uint32_t(crc32_combine(first.m_crc, second.m_crc, z_off_t(second.m_size)));
+    return uint32_t(crc32_combine(firstCrc, m_crc, z_off_t(m_size)));
 }
 
 void ZipWriter::put(QByteArrayView bytes)
@@ -116,26 +127,38 @@ void ZipWriter::put(QByteArrayView bytes)
     m_at += uint64_t(bytes.size());
 }
 
-void ZipWriter::add(const char *name, QByteArrayView data, int level)
+void ZipWriter::add(const char *name, QByteArrayView data)
 {
-    Deflater deflater(level);
-    deflater.write(data.data(), size_t(data.size()));
-    addDeflated(name, {deflater.finish()}, deflater.crc(), deflater.size());
+    const auto crc =
+        uint32_t(crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(data.data()), size_t(data.size())));
+    if (uint64_t(data.size()) > kZipLimit)
+        tooLarge();
+    addEntry({QByteArray(name), kStored, crc, uint32_t(data.size()), uint32_t(data.size()), 0}, {data});
 }
 
 void ZipWriter::addDeflated(const char *name, const QList<QByteArray> &pieces, uint32_t crc, uint64_t size)
 {
     uint64_t compressed = 0;
-    for (const QByteArray &p : pieces)
+    QList<QByteArrayView> views;
+    for (const QByteArray &p : pieces) {
         compressed += uint64_t(p.size());
-    if (size > kZipLimit || compressed > kZipLimit || m_at > kZipLimit || m_entries.size() >= 0xFFFF)
+        views.append(p);
+    }
+    if (size > kZipLimit || compressed > kZipLimit)
         tooLarge();
-    const Entry e{QByteArray(name), crc, uint32_t(compressed), uint32_t(size), uint32_t(m_at)};
+    addEntry({QByteArray(name), kDeflate, crc, uint32_t(compressed), uint32_t(size), 0}, views);
+}
+
+void ZipWriter::addEntry(Entry e, const QList<QByteArrayView> &pieces)
+{
+    if (m_at > kZipLimit || m_entries.size() >= 0xFFFF)
+        tooLarge();
+    e.offset = uint32_t(m_at);
     Record local;
-    local.u32(0x04034b50).u16(kVersion).u16(0).u16(kDeflate).u16(0).u16(kDosDate);
+    local.u32(0x04034b50).u16(kVersion).u16(0).u16(e.method).u16(0).u16(kDosDate);
     local.u32(e.crc).u32(e.compressed).u32(e.size).u16(uint32_t(e.name.size())).u16(0).bytes(e.name);
     put(local.data());
-    for (const QByteArray &p : pieces)
+    for (QByteArrayView p : pieces)
         put(p);
     m_entries.append(e);
 }
@@ -145,7 +168,7 @@ void ZipWriter::finish()
     const uint64_t start = m_at;
     for (const Entry &e : m_entries) {
         Record central;
-        central.u32(0x02014b50).u16(kVersion).u16(kVersion).u16(0).u16(kDeflate).u16(0).u16(kDosDate);
+        central.u32(0x02014b50).u16(kVersion).u16(kVersion).u16(0).u16(e.method).u16(0).u16(kDosDate);
         central.u32(e.crc).u32(e.compressed).u32(e.size).u16(uint32_t(e.name.size())).u16(0).u16(0);
         central.u16(0).u16(0).u32(0).u32(e.offset).bytes(e.name);
         put(central.data());

@@ -21,14 +21,16 @@ public:
     Deflater &operator=(const Deflater &) = delete;
 
     void write(const char *data, size_t size);
-    // Ends the stream with its final block. Without `last`, it ends on a byte
-    // boundary with no final block instead, so that another stream may follow it
-    // as the rest of the same entry.
-    QByteArray finish(bool last = true);
+    // Ends the stream with its final block.
+    QByteArray finish();
 
     uint32_t crc() const { return m_crc; }
-    // The CRC-32 of the input of `first` followed by that of `second`.
-    static uint32_t combinedCrc(const Deflater &first, const Deflater &second);
+    // A short text (under 64 KiB) as an uncompressed block that is not the
+    // last, so that a stream may follow it as the rest of the same entry; with
+    // the CRC-32 of the text.
+    static QByteArray storedBlock(QByteArrayView text, uint32_t &crc);
+    // The CRC-32 of a text of that CRC followed by this stream's input.
+    uint32_t crcAfter(uint32_t firstCrc) const;
     uint64_t size() const { return m_size; }
 
 private:
@@ -48,8 +50,8 @@ public:
     // `path` names the file in the message of a failed write; empty for memory.
     ZipWriter(QIODevice &out, const QString &path) : m_out(out), m_path(path) {}
 
-    // An entry compressed here, at `level`.
-    void add(const char *name, QByteArrayView data, int level);
+    // An entry stored as it is: the small parts, which deflate would hardly shrink.
+    void add(const char *name, QByteArrayView data);
     // An entry already deflated: `pieces` make one raw deflate stream of `size`
     // bytes whose CRC-32 is `crc`.
     void addDeflated(const char *name, const QList<QByteArray> &pieces, uint32_t crc, uint64_t size);
@@ -59,6 +61,7 @@ public:
 private:
     struct Entry {
         QByteArray name;
+        uint16_t method;
         uint32_t crc, compressed, size, offset;
     };
     QIODevice &m_out;
@@ -66,4 +69,5 @@ private:
     QList<Entry> m_entries;
     uint64_t m_at = 0;
     void put(QByteArrayView bytes);
+    void addEntry(Entry e, const QList<QByteArrayView> &pieces);
 };
