@@ -414,6 +414,38 @@ private slots:
         QCOMPARE(reader->cell(4, 7).text, cells ? u"x"_s : QString());
     }
 
+    // A file that cannot be written, or a full disk, is an error that names
+    // the file, never a save that seems to have worked.
+    void failedWrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("xlsx") << u"f.xlsx"_s << QString();
+        QTest::newRow("xlsx with password") << u"f.xlsx"_s << u"p"_s;
+        QTest::newRow("xls") << u"f.xls"_s << QString();
+    }
+
+    void failedWrites()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        QStringList targets{dir.filePath(u"missing/"_s + name)};
+        if (QFileInfo::exists(u"/dev/full"_s))
+            targets.append(u"/dev/full"_s);
+        for (const QString &target : targets) {
+            auto w = SheetWriter::create(SheetWriter::kindFor(name));
+            w->setText(1, 0, u"x"_s.repeated(20000));
+            w->setPassword(password);
+            try {
+                w->save(target);
+                QFAIL(qPrintable(u"no error for "_s + target));
+            } catch (const AppError &e) {
+                QVERIFY2(e.message().contains(QFileInfo(target).fileName()), qPrintable(e.message()));
+            }
+        }
+    }
+
     void kinds()
     {
         QCOMPARE(SheetWriter::kindFor(u"/a/b.XLS"_s), SheetWriter::Kind::Xls);
