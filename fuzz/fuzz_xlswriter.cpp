@@ -1,9 +1,13 @@
-// The BIFF8 writer's output through our own reader: the input is read as a
-// table of cells (row and column steps, texts of Persian letters of any
-// length, numbers of any bits); every cell must come back as written.
+// The workbook writers' output through our own reader: the input is read as a
+// table of cells (row and column steps, texts of Persian letters of any length
+// or texts spelled out from an alphabet of XML's and Excel's awkward
+// characters, numbers of any bits); both the .xls and the .xlsx writer write
+// it, and every cell must come back from each as written.
 #include "data/apperror.h"
 #include "sheets/xls_reader.h"
 #include "sheets/xlssheetwriter.h"
+#include "sheets/xlsxreader.h"
+#include "sheets/xlsxsheetwriter.h"
 
 #include <cmath>
 #include <cstddef>
@@ -33,13 +37,68 @@ struct Written {
     double n;
 };
 
+// Persian letters, and what the XML of an .xlsx must escape or keep: entities,
+// controls, the carriage return, the pieces of "_x0041_", the ends of a space,
+// a character beyond 16 bits (its two halves), U+FFFE.
+const QString kLetters = QStringLiteral("ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهیيكءآأؤإئةى\u200c 09azAZ");
+const QString kAwkward = QStringLiteral("_x0041F_&<>\"' \t\n\r\u0001\u001f\U0001F600\uFFFE\u00e9\u0627");
+
+// A text of `length` letters from a seed (long texts cross the shared string
+// table's CONTINUE records), or one spelled out from the input.
+bool takeText(Input &in, bool spelled, QString &s)
+{
+    if (spelled) {
+        uint8_t length = 0;
+        if (!in.take(&length, 1))
+            return false;
+        for (int i = 0; i < 1 + length % 48; ++i) {
+            uint8_t pick = 0;
+            if (!in.take(&pick, 1))
+                return false;
+            s += kAwkward[pick % kAwkward.size()];
+        }
+        return true;
+    }
+    uint16_t length = 0, seed = 0;
+    if (!in.take(&length, 2) || !in.take(&seed, 2))
+        return false;
+    length = uint16_t(1 + length % 12000);
+    for (int i = 0; i < length; ++i)
+        s += kLetters[(seed + i * 7) % kLetters.size()];
+    return true;
+}
+
+// The .xlsx carries no half of a surrogate pair: a lone one comes back as U+FFFD.
+QString asXlsxKeepsIt(const QString &s)
+{
+    QString out = s;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (out[i].isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+            ++i;
+        else if (out[i].isSurrogate())
+            out[i] = QChar(0xFFFD);
+    }
+    return out;
+}
+
+void check(const WorkbookReader &reader, const QList<Written> &cells, bool xlsx)
+{
+    for (const Written &w : cells) {
+        const CellValue v = reader.cell(w.row, w.column);
+        const bool same = w.text ? v.type == CellValue::Type::Text && v.text == (xlsx ? asXlsxKeepsIt(w.s) : w.s)
+                                 : v.type == CellValue::Type::Number && (v.number == w.n);
+        if (!same)
+            __builtin_trap();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    static const QString alphabet = QStringLiteral("ابپتثجچحخدذرزژسشصضطظعغفقکگلمنوهیيكءآأؤإئةى\u200c 09azAZ");
     Input in{data, size};
-    XlsSheetWriter writer;
+    XlsSheetWriter xls;
+    XlsxSheetWriter xlsx;
     QList<Written> cells;
     int row = 1, column = 0;
     uint8_t op = 0;
@@ -54,31 +113,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             break;
         Written w{row, column, (op & 0x40) != 0, {}, 0};
         if (w.text) {
-            uint16_t length = 0, seed = 0;
-            if (!in.take(&length, 2) || !in.take(&seed, 2))
+            if (!takeText(in, (op & 0x20) != 0, w.s))
                 break;
-            length = uint16_t(1 + length % 12000);
-            for (int i = 0; i < length; ++i)
-                w.s += alphabet[(seed + i * 7) % alphabet.size()];
-            writer.setText(w.row, w.column, w.s);
+            xls.setText(w.row, w.column, w.s);
+            xlsx.setText(w.row, w.column, w.s);
         } else {
             if (!in.take(&w.n, 8))
                 break;
             if (!std::isfinite(w.n))
                 w.n = 0;
-            writer.setNumber(w.row, w.column, w.n);
+            xls.setNumber(w.row, w.column, w.n);
+            xlsx.setNumber(w.row, w.column, w.n);
         }
         cells.append(w);
     }
     try {
-        auto reader = openXlsStream(writer.workbookStream(), QString());
-        for (const Written &w : cells) {
-            const CellValue v = reader->cell(w.row, w.column);
-            const bool same = w.text ? v.type == CellValue::Type::Text && v.text == w.s
-                                     : v.type == CellValue::Type::Number && (v.number == w.n);
-            if (!same)
-                __builtin_trap();
-        }
+        check(*openXlsStream(xls.workbookStream(), QString()), cells, false);
+        check(*openXlsxPackage(xlsx.finishedPackage()), cells, true);
     } catch (const AppError &) {
         __builtin_trap(); // our own output must always read
     }

@@ -1,7 +1,9 @@
 // Writing the insurance export's shape, 10,000 rows x 32 columns with the
 // title row, through the dataset export into .xlsx or .xls; the values are
 // computed as the export asks for them (as a dBase table hands them over), so
-// the figure is the writer's. Prints "name<TAB>seconds<TAB>peakMB<TAB>bytes".
+// the figure is the writer's. Prints
+// "name<TAB>seconds<TAB>peakMB<TAB>bytes<TAB>cpuSeconds", the CPU time (user and
+// system) of the write alone, which a busy machine disturbs less than the clock.
 //
 //   bench_sheetwrite xlsx|xls FOLDER [ROWS]
 // write_python.py computes the same values.
@@ -77,6 +79,14 @@ double peakMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -92,6 +102,7 @@ int main(int argc, char **argv)
     const QString name = u"export."_s + args[1];
     QFile::remove(QDir(args[2]).filePath(name));
     GeneratedDataSet data(rows);
+    const double cpuStart = cpuSeconds();
     QElapsedTimer timer;
     timer.start();
     QString path;
@@ -102,7 +113,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::printf("ours-%s\t%.3f\t%.1f\t%lld\n", qPrintable(args[1]), seconds, peakMb(),
-                static_cast<long long>(QFileInfo(path).size()));
+    const double cpu = cpuSeconds() - cpuStart;
+    std::printf("ours-%s\t%.3f\t%.1f\t%lld\t%.3f\n", qPrintable(args[1]), seconds, peakMb(),
+                static_cast<long long>(QFileInfo(path).size()), cpu);
     return 0;
 }

@@ -3,13 +3,18 @@
 32 values as bench_sheetwrite (same arithmetic), with the field-name row, the
 title row, Tahoma 10, "#,##0" / "#,##0.00" number formats, the first row
 frozen and the sheet right to left, written by XlsxWriter (constant-memory
-mode) or xlwt. Prints "name<TAB>seconds<TAB>peakMB<TAB>bytes".
+mode) or xlwt. Prints "name<TAB>seconds<TAB>peakMB<TAB>bytes<TAB>cpuSeconds",
+the CPU time of the write alone.
 
 Usage: write_python.py xlsxwriter|xlwt FOLDER [ROWS]"""
 import os
 import resource
 import sys
 import time
+
+# Loaded before the clock starts: the figure is the write's alone.
+import xlsxwriter
+import xlwt
 
 FIELDS = ["DSW_ID", "DSW_YY", "DSW_MM", "DSW_LISTNO", "DSW_ID1", "DSW_FNAME", "DSW_LNAME", "DSW_DNAME",
           "DSW_IDNO", "DSW_IDPLC", "DSW_IDATE", "DSW_BDATE", "DSW_SEX", "DSW_NAT", "DSW_OCP", "DSW_SDATE",
@@ -36,7 +41,6 @@ def number_format(v):
 
 
 def write_xlsxwriter(path, rows):
-    import xlsxwriter
     book = xlsxwriter.Workbook(path, {"constant_memory": True})
     sheet = book.add_worksheet("فایل بیمه")
     text = book.add_format({"font_name": "Tahoma", "font_size": 10})
@@ -59,7 +63,6 @@ def write_xlsxwriter(path, rows):
 
 
 def write_xlwt(path, rows):
-    import xlwt
     book = xlwt.Workbook(encoding="utf-8")
     sheet = book.add_sheet("فایل بیمه")
     text = xlwt.easyxf("font: name Tahoma, height 200")
@@ -83,11 +86,13 @@ def main():
     rows = int(sys.argv[3]) if len(sys.argv) > 3 else 10000
     os.makedirs(folder, exist_ok=True)
     path = os.path.join(folder, "python." + ("xlsx" if which == "xlsxwriter" else "xls"))
+    cpu_start = time.process_time()
     start = time.perf_counter()
     (write_xlsxwriter if which == "xlsxwriter" else write_xlwt)(path, rows)
     seconds = time.perf_counter() - start
+    cpu = time.process_time() - cpu_start
     peak = resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024.0
-    print("%s\t%.3f\t%.1f\t%d" % (which, seconds, peak, os.path.getsize(path)))
+    print("%s\t%.3f\t%.1f\t%d\t%.3f" % (which, seconds, peak, os.path.getsize(path), cpu))
 
 
 main()

@@ -9,8 +9,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,10 +22,12 @@ int decimalsFor(double value)
     if (std::fabs(fraction) <= 0.000001)
         return 0;
     // The fraction's text in the general notation with 15 significant digits
-    // (0.5 gives 0.5, 12.1's fraction a long text); the decimal separator is
-    // one character in every locale, so its length is the same in all.
+    // (0.5 gives 0.5, 12.1's fraction a long text), as printf's "%.15g" writes
+    // it; the decimal separator is one character in every locale, so its
+    // length is the same in all.
     char text[32];
-    const int length = std::snprintf(text, sizeof text, "%.15g", fraction);
+    const int length =
+        int(std::to_chars(text, text + sizeof text, fraction, std::chars_format::general, 15).ptr - text);
     return length > 5 ? 3 : length - 2;
 }
 

@@ -63,4 +63,10 @@ AppError badCellAddress(const QString &a1)
                     u"\r\nآدرس باید حرف ستون (A تا ZZ) و پس از آن شماره ردیف باشد، مانند C12."_s);
 }
 
+AppError notWritten(const QString &path, const QString &reason)
+{
+    const QString where = path.isEmpty() ? QString() : pathForMessage(path) + u" : "_s;
+    return AppError(u"فايل اکسل نوشته نشد : "_s + where + quotedValue(reason));
+}
+
 } // namespace sheeterrors

@@ -2,8 +2,8 @@
 
 #include "data/apperror.h"
 
-// The reader's errors. Each is an AppError with its own Persian message, so a
-// wrong password is never mistaken for a damaged file.
+// The errors of reading and writing workbooks. Each is an AppError with its
+// own Persian message, so a wrong password is never mistaken for a damaged file.
 namespace sheeterrors {
 // A workbook part nests a handful of elements deep; one past this depth is
 // built to make a parser's element stack grow, and is refused.
@@ -19,4 +19,6 @@ AppError wrongPassword();                    // the password is wrong or missing
 AppError unsupportedEncryption();
 AppError noSuchSheet(int sheet, int count);
 AppError badCellAddress(const QString &a1);
+// A workbook that could not be written; `path` is empty when it was in memory.
+AppError notWritten(const QString &path, const QString &reason);
 } // namespace sheeterrors

@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
+#include "sheets/sheeterrors.h"
 #include "sheets/xlssheetwriter.h"
 #include "sheets/xlsxsheetwriter.h"
 
@@ -106,11 +107,16 @@ void SheetWriter::freezePanes(int row, int column)
     m_freezeColumn = std::clamp(column, 0, maxColumns() - 1);
 }
 
-void SheetWriter::save(const QString &path)
+void SheetWriter::markSaved()
 {
     if (m_saved)
         throw AppError(u"فايل اکسل پيش تر ذخيره شده است"_s);
     m_saved = true;
+}
+
+void SheetWriter::save(const QString &path)
+{
+    markSaved();
     doSave(path);
 }
 
@@ -118,5 +124,5 @@ void SheetWriter::writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw AppError(u"فايل اکسل نوشته نشد : "_s + pathForMessage(path) + u" : "_s + quotedValue(out.errorString()));
+        throw sheeterrors::notWritten(path, out.errorString());
 }

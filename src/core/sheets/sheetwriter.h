@@ -58,6 +58,8 @@ protected:
     virtual void doSave(const QString &path) = 0;
     // Writes the finished file; AppError with the system's reason.
     static void writeBytes(const QString &path, const QByteArray &bytes);
+    // Ends the workbook; an error when it has already been saved.
+    void markSaved();
 
     Kind m_kind;
     QString m_sheetName = QStringLiteral("Sheet1");

@@ -1,23 +1,26 @@
 #pragma once
 
 #include "sheets/sheetwriter.h"
+#include "sheets/xmlout.h"
+#include "sheets/zipwriter.h"
 
 #include <QList>
-#include <memory>
 
-class QTemporaryDir;
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
+class QIODevice;
 
-// The .xlsx writer over libxlsxwriter in its constant-memory mode: each row
-// goes to a temporary file as soon as the next one starts. The package is made
-// in a temporary folder and copied to the path saved to, encrypted when the
-// workbook has an open password.
+// The .xlsx writer: the package is made here, a zip of the few XML parts a
+// one-sheet workbook needs. The sheet's rows are turned into XML and deflated
+// as they come, so only the compressed sheet is held until the save (a tenth
+// or less of the XML); the texts are inline, so nothing grows with the number
+// of distinct texts. Saved with an open password, the package is encrypted
+// into a compound file.
 class XlsxSheetWriter : public SheetWriter {
 public:
     XlsxSheetWriter();
-    ~XlsxSheetWriter() override;
+
+    // The package as saved (before any encryption), for the tests; like a save,
+    // it ends the workbook.
+    QByteArray finishedPackage();
 
 protected:
     int doAddFormat(const CellFormat &format) override;
@@ -26,12 +29,15 @@ protected:
     void doSave(const QString &path) override;
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QByteArray m_packagePath, m_tmpDir;
-    lxw_workbook *m_book = nullptr;
-    lxw_worksheet *m_sheet = nullptr;
-    QList<lxw_format *> m_formats{nullptr};
+    QList<CellFormat> m_cellFormats;
+    Deflater m_sheetData;
+    XmlOut m_xml;  // sheet XML not yet deflated
+    int m_row = 0; // the open <row>; 0 before the first
+    int m_firstRow = 0, m_lastRow = 0, m_firstColumn = 0, m_lastColumn = 0;
 
-    lxw_worksheet *sheet();
-    void check(int error, int row, int column) const;
+    void startCell(int row, int column, int format);
+    void flushXml();
+    QByteArray sheetHead() const;
+    void writePackage(QIODevice &out, const QString &path);
+    QByteArray packageBytes();
 };

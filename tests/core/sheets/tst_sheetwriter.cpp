@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <bit>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -76,6 +77,37 @@ void writeSample(SheetWriter &w, const QString &path, const QString &password)
     w.setRightToLeft(true);
     w.setPassword(password);
     w.save(path);
+}
+
+double anyDouble(QRandomGenerator &random)
+{
+    for (;;) {
+        const double v = std::bit_cast<double>(random.generate64());
+        if (std::isfinite(v))
+            return v;
+    }
+}
+
+// Texts that XML, a reader or Excel would bend: entities, ends of spaces,
+// controls, the carriage return a parser turns into a line feed, what looks
+// like Excel's own "_xHHHH_" escape, a character beyond the 16-bit plane.
+const QStringList kAwkwardTexts{
+    u"a & b < c > d \"q\" 'z'"_s, u"  two spaces at each end  "_s,
+    u"tab\there\nnext line"_s,    u"cr\r\nlf\rcr"_s,
+    u"\u0001\u001f controls"_s,   u"_x0041_ and _x00e9_ stay"_s,
+    u"_x00 short_ __x0041__"_s,   u"\U0001F600 \U00010348"_s,
+    u"علي\u200cرضا ک"_s,
+};
+
+// Whether a reader that does not undo Excel's "_xHHHH_" escapes in inline
+// texts (openpyxl) shows the text as written.
+bool plainForOpenpyxl(const QString &text)
+{
+    for (QChar c : text) {
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c == u'\r')
+            return false;
+    }
+    return !text.contains(u"_x"_s);
 }
 
 QString formatOf(int format, SheetWriter::Kind kind)
@@ -261,12 +293,15 @@ private slots:
                             c.s = u"x"_s;
                         w->setText(c.row, c.column, c.s);
                     } else {
-                        // Up to 15 significant digits: libxlsxwriter writes 16, which
-                        // keeps every such value exact.
+                        // Amounts of up to three decimals, whole numbers, and any
+                        // finite double at all (tiny, huge, subnormal): each must
+                        // come back bit for bit.
                         const double magnitude = std::pow(10.0, random.bounded(-3, 12));
                         c.n = std::round((random.generateDouble() - 0.5) * magnitude * 1000) / 1000;
                         if (random.bounded(3) == 0)
                             c.n = std::round(c.n);
+                        else if (random.bounded(3) == 0)
+                            c.n = anyDouble(random);
                         w->setNumber(c.row, c.column, c.n);
                     }
                     cells.append(c);
@@ -283,6 +318,130 @@ private slots:
                     QVERIFY2(v.type == CellValue::Type::Text && v.text == c.s, where);
                 else
                     QVERIFY2(v.type == CellValue::Type::Number && v.number == c.n, where);
+            }
+        }
+    }
+
+    // Awkward texts and a sheet name of XML's special characters come back
+    // whole through our reader, openpyxl or xlrd, and LibreOffice.
+    void awkwardTexts_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xlsx") << u"t.xlsx"_s;
+        QTest::newRow("xls") << u"t.xls"_s;
+    }
+
+    void awkwardTexts()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const SheetWriter::Kind kind = SheetWriter::kindFor(path);
+        const QString sheet = u"R&D <\"1\"> 'ok"_s;
+        auto w = SheetWriter::create(kind);
+        w->setSheetName(sheet);
+        for (int r = 0; r < kAwkwardTexts.size(); ++r)
+            w->setText(r + 1, 0, kAwkwardTexts[r]);
+        w->save(path);
+
+        auto reader = openWorkbook(path);
+        QCOMPARE(reader->sheetName(1), sheet);
+        for (int r = 0; r < kAwkwardTexts.size(); ++r)
+            QCOMPARE(reader->cell(r + 1, 0).text, kAwkwardTexts[r]);
+
+        const PythonRun py = readWorkbookBack(path);
+        QVERIFY2(py.status == 0, py.err.constData());
+        QCOMPARE(py.json()[u"sheets"_s].toArray(), QJsonArray{sheet});
+        const QJsonArray cells = py.json()[u"cells"_s].toArray();
+        QCOMPARE(cells.size(), kAwkwardTexts.size());
+        for (int r = 0; r < kAwkwardTexts.size(); ++r) {
+            if (kind == SheetWriter::Kind::Xls || plainForOpenpyxl(kAwkwardTexts[r]))
+                QCOMPARE(cells[r].toArray()[3].toString(), kAwkwardTexts[r]);
+        }
+
+        if (QStandardPaths::findExecutable(u"soffice"_s).isEmpty())
+            QSKIP("LibreOffice is not installed");
+        const PythonRun lo = runPython(u"sheets/writer/lo_csv.py"_s, {path});
+        QVERIFY2(lo.status == 0, lo.err.constData());
+        const QJsonArray rows = QJsonDocument::fromJson(lo.out).array();
+        QCOMPARE(rows.size(), kAwkwardTexts.size());
+        // LibreOffice turns every line break into a line feed, from either format.
+        for (int r = 0; r < kAwkwardTexts.size(); ++r) {
+            QString text = kAwkwardTexts[r];
+            text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+            QCOMPARE(rows[r].toArray()[0].toString(), text);
+        }
+    }
+
+    // Frozen rows, columns or both, none, and a sheet with no cell at all.
+    void panes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("cells");
+        QTest::addColumn<QJsonArray>("frozen");
+        for (const QString &name : {u"p.xlsx"_s, u"p.xls"_s}) {
+            const QByteArray kind = name.endsWith(u'x') ? "xlsx " : "xls ";
+            QTest::newRow(kind + "columns") << name << 1 << 3 << true << QJsonArray{0, 3};
+            QTest::newRow(kind + "both") << name << 3 << 2 << true << QJsonArray{2, 2};
+            QTest::newRow(kind + "none") << name << 1 << 0 << true << QJsonArray{0, 0};
+            QTest::newRow(kind + "empty sheet") << name << 2 << 0 << false << QJsonArray{1, 0};
+        }
+    }
+
+    void panes()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(bool, cells);
+        QFETCH(QJsonArray, frozen);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        auto w = SheetWriter::create(SheetWriter::kindFor(path));
+        if (cells) {
+            w->setNumber(2, 1, 5);
+            w->setText(4, 7, u"x"_s);
+        }
+        w->freezePanes(row, column);
+        w->save(path);
+        const PythonRun py = readWorkbookBack(path);
+        QVERIFY2(py.status == 0, py.err.constData());
+        QCOMPARE(py.json()[u"frozen"_s].toArray(), frozen);
+        QCOMPARE(py.json()[u"cells"_s].toArray().size(), cells ? 2 : 0);
+        auto reader = openWorkbook(path);
+        QCOMPARE(reader->cell(4, 7).text, cells ? u"x"_s : QString());
+    }
+
+    // A file that cannot be written, or a full disk, is an error that names
+    // the file, never a save that seems to have worked.
+    void failedWrites_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("xlsx") << u"f.xlsx"_s << QString();
+        QTest::newRow("xlsx with password") << u"f.xlsx"_s << u"p"_s;
+        QTest::newRow("xls") << u"f.xls"_s << QString();
+    }
+
+    void failedWrites()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QTemporaryDir dir;
+        QStringList targets{dir.filePath(u"missing/"_s + name)};
+        if (QFileInfo::exists(u"/dev/full"_s))
+            targets.append(u"/dev/full"_s);
+        for (const QString &target : targets) {
+            auto w = SheetWriter::create(SheetWriter::kindFor(name));
+            w->setText(1, 0, u"x"_s.repeated(20000));
+            w->setPassword(password);
+            try {
+                w->save(target);
+                QFAIL(qPrintable(u"no error for "_s + target));
+            } catch (const AppError &e) {
+                QVERIFY2(e.message().contains(QFileInfo(target).fileName()), qPrintable(e.message()));
             }
         }
     }
