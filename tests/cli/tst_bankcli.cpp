@@ -20,12 +20,6 @@ Run cli(const QStringList &args)
     return runCli(args);
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A program folder with workshops 3 and 4, closed for the child processes.
 struct CliFolder {
     TestFolder folder;

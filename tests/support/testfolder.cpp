@@ -51,3 +51,9 @@ void TestFolder::connect() { m_dm->connectDatabase(file(u"payroll.db"_s)); }
 QString TestFolder::testData(const QString &relative) { return QStringLiteral(PAYROLL_TEST_DATA) + u'/' + relative; }
 
 QString TestFolder::builtProgramFolder() { return QStringLiteral(PAYROLL_PROGRAM_DIR); }
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

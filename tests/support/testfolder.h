@@ -2,6 +2,7 @@
 
 #include "data/tdm.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -31,3 +32,6 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<TDM> m_dm;
 };
+
+// The whole content of a file; empty when it cannot be read.
+QByteArray bytesOf(const QString &path);

@@ -23,12 +23,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct FormFixture {
     TestFolder folder;
     ScriptedDialogs dialogs;

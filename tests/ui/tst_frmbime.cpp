@@ -28,12 +28,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Types text as a Persian keyboard would: key events that carry the characters
 // (QTest's own key clicks know only ASCII).
 void typeText(QWidget *box, const QString &text)

@@ -73,12 +73,6 @@ const QMap<QString, QString> handWritten = {
     {u"DSW_SPOUSE"_s, u"D"_s}, {u"DSW_BIME20"_s, u"C"_s}, {u"DSW_BIME3"_s, u"B"_s},
 };
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QStringList cells(const QTableView *grid, int column)
 {
     QStringList out;

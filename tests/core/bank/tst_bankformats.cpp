@@ -65,12 +65,6 @@ QStringList lines(const QString &text)
     return text.split(u"\r\n"_s);
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestBankFormats : public QObject {

@@ -16,12 +16,6 @@
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 struct Fixture {
     TestFolder folder;
     ScriptedDialogs dialogs;

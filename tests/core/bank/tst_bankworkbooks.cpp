@@ -57,12 +57,6 @@ BankRow bank(const QString &type)
     return b;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString hex(const char *text)
 {
     return QString::fromLatin1(QByteArray(text).toHex());

@@ -20,12 +20,6 @@ QString templatePath(const QString &name)
     return TestFolder::builtProgramFolder() + u"/bime/"_s + name;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // A folder with a Persian name: shapelib must reach it on every platform.
 struct Scratch {
     QTemporaryDir dir;
@@ -78,7 +72,7 @@ private slots:
         QCOMPARE(got.join(u','), layout);
         QCOMPARE(t.recordCount(), 0);
 
-        const QByteArray bytes = readAll(templatePath(name));
+        const QByteArray bytes = bytesOf(templatePath(name));
         QCOMPARE(quint8(bytes.at(0)), quint8(0x03));
         QCOMPARE(quint8(bytes.at(29)), quint8(0x7E));
         QCOMPARE(bytes.size(), 32 + 32 * got.size() + 2);
@@ -109,8 +103,8 @@ private slots:
         t.setField(u"DSW_DD"_s, u"9"_s);
         t.close();
 
-        const QByteArray tmpl = readAll(templatePath(u"dskwor00.dbf"_s));
-        const QByteArray bytes = readAll(s.folder() + u"/dskwor00.dbf"_s);
+        const QByteArray tmpl = bytesOf(templatePath(u"dskwor00.dbf"_s));
+        const QByteArray bytes = bytesOf(s.folder() + u"/dskwor00.dbf"_s);
         const int headerLength = tmpl.size() - 1;
         const int recordLength = quint8(tmpl.at(10)) | quint8(tmpl.at(11)) << 8;
         QCOMPARE(bytes.size(), headerLength + 2 * recordLength + 1);
@@ -199,8 +193,8 @@ private slots:
             offset += f.width;
         }
         t.close();
-        const QByteArray bytes = readAll(s.folder() + u"/dskwor00.dbf"_s);
-        const QByteArray tmpl = readAll(templatePath(u"dskwor00.dbf"_s));
+        const QByteArray bytes = bytesOf(s.folder() + u"/dskwor00.dbf"_s);
+        const QByteArray tmpl = bytesOf(templatePath(u"dskwor00.dbf"_s));
         QCOMPARE(QString::fromLatin1(bytes.mid(tmpl.size() - 1 + offset, stored.size())), stored);
     }
 

@@ -35,12 +35,6 @@ QString problemLine(int row, const QString &field, const QString &descr, const Q
            quoted(text) + u' ' + reason;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // Every entry of a folder, hidden ones included: what a run left behind.
 QStringList entries(const QString &folder)
 {

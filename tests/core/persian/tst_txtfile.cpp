@@ -2,9 +2,11 @@
 
 #include "data/apperror.h"
 #include "persian/txtfile.h"
+#include "testfolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -12,13 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(TMyCharSet)
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 QString errorOf(TTxtFile &writer, const QString &text)
 {
@@ -78,7 +73,7 @@ void TstTxtFile::newFile()
     writer.CharSet = charSet;
     writer.FileName = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_') + u".txt"_s);
     QCOMPARE(writer.txtfilewrite(text, true), qint64(bytes.size()));
-    QCOMPARE(readAll(writer.FileName).toHex(' '), bytes.toHex(' '));
+    QCOMPARE(bytesOf(writer.FileName).toHex(' '), bytes.toHex(' '));
 }
 
 void TstTxtFile::appendWritesNoSecondMark()
@@ -89,7 +84,7 @@ void TstTxtFile::appendWritesNoSecondMark()
     QCOMPARE(writer.txtfilewrite(u"A"_s, true), 4);
     QCOMPARE(writer.txtfilewrite(u"\r\n"_s, true), 8);
     QCOMPARE(writer.txtfilewrite(u"B"_s, true), 10);
-    QCOMPARE(readAll(writer.FileName), QByteArray::fromHex("FFFE41000D000A004200"));
+    QCOMPARE(bytesOf(writer.FileName), QByteArray::fromHex("FFFE41000D000A004200"));
 }
 
 void TstTxtFile::emptyTextOnNewFile()
@@ -98,7 +93,7 @@ void TstTxtFile::emptyTextOnNewFile()
     writer.CharSet = TMyCharSet::utf8_with_Bom;
     writer.FileName = m_dir.filePath(u"empty.txt"_s);
     QCOMPARE(writer.txtfilewrite(QString(), true), 3);
-    QCOMPARE(readAll(writer.FileName), QByteArray("\xEF\xBB\xBF"));
+    QCOMPARE(bytesOf(writer.FileName), QByteArray("\xEF\xBB\xBF"));
     writer.CharSet = TMyCharSet::Ansi;
     writer.FileName = m_dir.filePath(u"empty-ansi.txt"_s);
     QCOMPARE(writer.txtfilewrite(QString(), true), 0);
@@ -137,7 +132,7 @@ void TstTxtFile::writeAtStartKeepsLength()
     writer.FileName = m_dir.filePath(u"start.txt"_s);
     writer.txtfilewrite(u"abcdef"_s, true);
     QCOMPARE(writer.txtfilewrite(u"XY"_s, false), 6);
-    QCOMPARE(readAll(writer.FileName), QByteArray("XYcdef"));
+    QCOMPARE(bytesOf(writer.FileName), QByteArray("XYcdef"));
 }
 
 void TstTxtFile::ansiCloseCharacters_data()
