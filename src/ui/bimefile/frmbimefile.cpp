@@ -183,7 +183,7 @@ void TfrmBimeFile::loadPair()
     closeTables();
     m_pair = pair;
     const bool loaded = showingErrors([this] {
-        openTables(cxCheckBox1->isChecked());
+        openTables(false);
         m_totals = insurance_file_totals(m_worker, m_header);
         m_workerModel->reload();
         m_headerModel->reload();
@@ -194,6 +194,8 @@ void TfrmBimeFile::loadPair()
         m_totals = {};
     }
     m_shownPath = loaded ? cxButtonEdit1->text() : QString();
+    if (loaded && cxCheckBox1->isChecked())
+        allowChangesToggled(true); // a file that cannot be written is shown read only
     showColumns();
     showTotals();
     showProblems();
