@@ -45,13 +45,6 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     cxButtonEdit1 = new QLineEdit;
     siteButton = new QToolButton;
-    cxButtonEdit2 = shownOnlyBox(new QLineEdit);
-    makePathBox(cxButtonEdit2);
-    cxCurrencyEdit2 = shownOnlyBox(numberBox());
-    cxCurrencyEdit2->setToolTip(u"اولين Sheet با عدد 1 دومي با عدد 2 و ..."_s);
-    cxCurrencyEdit3 = shownOnlyBox(numberBox());
-    cxCurrencyEdit4 = shownOnlyBox(numberBox());
-    cxCurrencyEdit4->setToolTip(u"جمع ليست نبايد جزو شماره پايان باشد"_s);
     edtExcelPassword = passwordBox();
     cxLookupComboBox1 = new QComboBox;
     lblSeries = new QLabel(u"سري فايل :"_s);
@@ -65,10 +58,7 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     auto *form = new QFormLayout;
     form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
     form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
-    form->addRow(u"فايل اکسل :"_s, cxButtonEdit2);
-    form->addRow(u"شماره Sheet در اکسل :"_s, cxCurrencyEdit2);
-    form->addRow(u"رديف شروع اطلاعات :"_s, cxCurrencyEdit3);
-    form->addRow(u"رديف پايان اطلاعات :"_s, cxCurrencyEdit4);
+    workbook.addRows(form);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
     form->addRow(lblSeries, cxCurrencyEdit1);
@@ -152,10 +142,7 @@ void TfrmBankRep::cxButtonEdit1Exit()
 void TfrmBankRep::load_settings(const QString &sites)
 {
     const BankSettings s = m_transfer->load_settings(sites);
-    cxButtonEdit2->setText(s.excel_file);
-    cxCurrencyEdit2->setText(s.sheet_index);
-    cxCurrencyEdit3->setText(s.start_no);
-    cxCurrencyEdit4->setText(s.end_no);
+    workbook.show(s);
     if (!s.bank_id.isEmpty()) {
         const int i = cxLookupComboBox1->findData(s.bank_id.toLongLong());
         if (i >= 0)
@@ -178,10 +165,7 @@ BankSettings TfrmBankRep::settingsFromBoxes() const
 {
     BankSettings s;
     s.sites = cxButtonEdit1->text().trimmed();
-    s.excel_file = cxButtonEdit2->text();
-    s.sheet_index = cxCurrencyEdit2->text();
-    s.start_no = cxCurrencyEdit3->text();
-    s.end_no = cxCurrencyEdit4->text();
+    workbook.read(s);
     s.password = edtExcelPassword->text();
     if (cxLookupComboBox1->currentIndex() >= 0)
         s.bank_id = cxLookupComboBox1->currentData().toString();
@@ -200,23 +184,13 @@ QWidget *TfrmBankRep::boxOf(BankBox box) const
         return cxButtonEdit1;
     case BankBox::Bank:
         return cxLookupComboBox1;
-    case BankBox::ExcelFile:
-        return cxButtonEdit2;
-    case BankBox::StartNo:
-        return cxCurrencyEdit3;
-    case BankBox::EndNo:
-        return cxCurrencyEdit4;
-    case BankBox::Sheet:
-        return cxCurrencyEdit2;
     case BankBox::Series:
         return cxCurrencyEdit1;
     case BankBox::Date:
         return edtDate;
-    case BankBox::Ym:
-    case BankBox::None:
-        break;
+    default:
+        return workbook.boxOf(box);
     }
-    return nullptr;
 }
 
 void TfrmBankRep::cxButton1Click()

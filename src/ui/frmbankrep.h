@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/banktransfer.h"
+#include "siteworkbookboxes.h"
 #include "taskform.h"
 
 #include <QPointer>
@@ -27,10 +28,11 @@ public:
     // The boxes under their roles' names (the tests drive them).
     QLineEdit *cxButtonEdit1 = nullptr; // workshops
     QToolButton *siteButton = nullptr;
-    QLineEdit *cxButtonEdit2 = nullptr;   // workbook, shown only
-    QLineEdit *cxCurrencyEdit2 = nullptr; // sheet, shown only
-    QLineEdit *cxCurrencyEdit3 = nullptr; // start row, shown only
-    QLineEdit *cxCurrencyEdit4 = nullptr; // end row, shown only
+    SiteWorkbookBoxes workbook;                    // the first workshop's workbook, shown only
+    QLineEdit *cxButtonEdit2 = workbook.file;      // workbook
+    QLineEdit *cxCurrencyEdit2 = workbook.sheet;   // sheet
+    QLineEdit *cxCurrencyEdit3 = workbook.startNo; // start row
+    QLineEdit *cxCurrencyEdit4 = workbook.endNo;   // end row
     QLineEdit *edtExcelPassword = nullptr;
     QComboBox *cxLookupComboBox1 = nullptr; // bank
     QLabel *lblSeries = nullptr;

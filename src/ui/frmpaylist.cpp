@@ -31,13 +31,6 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
 
     cxButtonEdit1 = new QLineEdit;
     siteButton = new QToolButton;
-    cxButtonEdit2 = shownOnlyBox(new QLineEdit);
-    makePathBox(cxButtonEdit2);
-    cxCurrencyEdit2 = shownOnlyBox(numberBox());
-    cxCurrencyEdit2->setToolTip(u"اولين Sheet با عدد 1 دومي با عدد 2 و ..."_s);
-    cxCurrencyEdit3 = shownOnlyBox(numberBox());
-    cxCurrencyEdit4 = shownOnlyBox(numberBox());
-    cxCurrencyEdit4->setToolTip(u"جمع ليست نبايد جزو شماره پايان باشد"_s);
     cxMaskEdit1 = new QLineEdit;
     cxMaskEdit1->setInputMask(u"0000/00;_"_s);
     cxMaskEdit1->setLayoutDirection(Qt::LeftToRight);
@@ -46,10 +39,7 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
     auto *form = new QFormLayout;
     form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
     form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
-    form->addRow(u"فايل اکسل :"_s, cxButtonEdit2);
-    form->addRow(u"شماره Sheet در اکسل :"_s, cxCurrencyEdit2);
-    form->addRow(u"رديف شروع اطلاعات :"_s, cxCurrencyEdit3);
-    form->addRow(u"رديف پايان اطلاعات :"_s, cxCurrencyEdit4);
+    workbook.addRows(form);
     form->addRow(u"سال و ماه :"_s, cxMaskEdit1);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
@@ -115,10 +105,7 @@ void TfrmPayList::cxButtonEdit1Exit()
 void TfrmPayList::load_settings(const QString &sites)
 {
     const PayListSettings s = m_payList->load_settings(sites);
-    cxButtonEdit2->setText(s.excel_file);
-    cxCurrencyEdit2->setText(s.sheet_index);
-    cxCurrencyEdit3->setText(s.start_no);
-    cxCurrencyEdit4->setText(s.end_no);
+    workbook.show(s);
     cxMaskEdit1->setText(s.ym);
 }
 
@@ -126,10 +113,7 @@ PayListSettings TfrmPayList::settingsFromBoxes() const
 {
     PayListSettings s;
     s.sites = cxButtonEdit1->text().trimmed();
-    s.excel_file = cxButtonEdit2->text();
-    s.sheet_index = cxCurrencyEdit2->text();
-    s.start_no = cxCurrencyEdit3->text();
-    s.end_no = cxCurrencyEdit4->text();
+    workbook.read(s);
     s.ym = cxMaskEdit1->text().remove(u'/').remove(u'_').trimmed();
     s.password = edtExcelPassword->text();
     return s;
@@ -140,18 +124,9 @@ QWidget *TfrmPayList::boxOf(BankBox box) const
     switch (box) {
     case BankBox::Site:
         return cxButtonEdit1;
-    case BankBox::ExcelFile:
-        return cxButtonEdit2;
-    case BankBox::StartNo:
-        return cxCurrencyEdit3;
-    case BankBox::EndNo:
-        return cxCurrencyEdit4;
-    case BankBox::Sheet:
-        return cxCurrencyEdit2;
     default:
-        break; // the year and month box keeps the focus where it was
+        return workbook.boxOf(box); // the year and month box keeps the focus where it was
     }
-    return nullptr;
 }
 
 std::shared_ptr<MemoryDataset> TfrmPayList::readRecords(const PayListSettings &s)

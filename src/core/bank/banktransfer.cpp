@@ -88,10 +88,7 @@ BankSettings BankTransfer::load_settings(const QString &sites) const
     const std::optional<SiteRow> row = first_site(m_dm, sites);
     if (!row)
         return s;
-    s.excel_file = row->excel_file;
-    s.sheet_index = text(row->sheet_index);
-    s.start_no = text(row->start_no);
-    s.end_no = text(row->end_no);
+    static_cast<SiteWorkbook &>(s) = SiteWorkbook::of(*row);
     s.bank_id = text(row->bank_id);
     s.series = seriesOf(s.bank_id);
     return s;
@@ -143,9 +140,15 @@ bool mapping_check(TDM &dm)
     return true;
 }
 
-BankBox workbook_checks(const QString &excelFile, const QString &startNo, const QString &endNo,
-                        const QString &sheetIndex)
+SiteWorkbook SiteWorkbook::of(const SiteRow &row)
 {
+    return {row.excel_file, text(row.sheet_index), text(row.start_no), text(row.end_no)};
+}
+
+BankBox workbook_checks(const SiteWorkbook &workbook)
+{
+    const QString &excelFile = workbook.excel_file, &startNo = workbook.start_no, &endNo = workbook.end_no,
+                  &sheetIndex = workbook.sheet_index;
     struct Check {
         bool failed;
         QString message;
@@ -175,7 +178,7 @@ BankBox BankTransfer::check(const BankSettings &s) const
         ShowInformation(u"بانك را انتخاب نماييد"_s);
         return BankBox::Bank;
     }
-    if (const BankBox box = workbook_checks(s.excel_file, s.start_no, s.end_no, s.sheet_index); box != BankBox::None)
+    if (const BankBox box = workbook_checks(s); box != BankBox::None)
         return box;
     if (!s.date.trimmed().isEmpty()) {
         try {

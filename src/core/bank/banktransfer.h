@@ -9,10 +9,17 @@
 class TDM;
 class WorkbookReader;
 
+// The workbook settings of the first chosen workshop, which the bank and
+// payroll forms show and check but never store (they are kept in the column
+// mapping and insurance forms).
+struct SiteWorkbook {
+    QString excel_file, sheet_index, start_no, end_no;
+    static SiteWorkbook of(const SiteRow &row);
+};
+
 // What the bank transfer form's boxes hold, as text.
-struct BankSettings {
+struct BankSettings : SiteWorkbook {
     QString sites;                                     // one workshop code or several separated by ","
-    QString excel_file, sheet_index, start_no, end_no; // of the first workshop, display only
     QString bank_id;                                   // empty: no bank chosen
     QString series;                                    // the series box, for the formats that number their files
     QString password;                                  // never stored
@@ -35,8 +42,7 @@ bool mapping_check(TDM &dm);
 // The checks of the first workshop's workbook boxes, in their order (file
 // chosen, file there, start row, end row, sheet); shows the first failing
 // one's message and returns its box.
-BankBox workbook_checks(const QString &excelFile, const QString &startNo, const QString &endNo,
-                        const QString &sheetIndex);
+BankBox workbook_checks(const SiteWorkbook &workbook);
 
 // The bank transfer of one or several workshops: the saved settings, the
 // checks, the payment list read from their workbooks and the bank's file.

@@ -18,11 +18,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
 // A cell's text as a number, as the workbook wrote it; false when it is none
 // (an empty cell included).
 bool readNumber(const QString &cell, double &value)
@@ -116,10 +111,7 @@ PayListSettings PayList::load_settings(const QString &sites) const
     const std::optional<SiteRow> row = first_site(m_dm, sites);
     if (!row)
         return s;
-    s.excel_file = row->excel_file;
-    s.sheet_index = text(row->sheet_index);
-    s.start_no = text(row->start_no);
-    s.end_no = text(row->end_no);
+    static_cast<SiteWorkbook &>(s) = SiteWorkbook::of(*row);
     s.ym = row->ym;
     return s;
 }
@@ -149,7 +141,7 @@ BankBox PayList::check(const PayListSettings &s) const
     save_settings(s);
     if (!mapping_check(m_dm))
         return BankBox::Site;
-    const BankBox box = workbook_checks(s.excel_file, s.start_no, s.end_no, s.sheet_index);
+    const BankBox box = workbook_checks(s);
     if (box != BankBox::None)
         return box;
     if (s.ym.trimmed().isEmpty()) {

@@ -9,9 +9,8 @@
 class TDM;
 
 // What the payroll form's boxes hold, as text.
-struct PayListSettings {
-    QString sites;                                     // one workshop code or several separated by ","
-    QString excel_file, sheet_index, start_no, end_no; // of the first workshop, display only
+struct PayListSettings : SiteWorkbook {
+    QString sites; // one workshop code or several separated by ","
     QString ym;                                        // yyyymm, empty when the box is
     QString password;                                  // never stored
 };
