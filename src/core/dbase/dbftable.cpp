@@ -43,9 +43,20 @@ HookFile *hookFile(SAFile f)
 // The failure of the last file closed on this thread, read right after DBFClose.
 thread_local QString closeError;
 
+// The file DbfTable::open names. shapelib puts ".dbf" in place of the name's
+// own extension (and looks for a ".cpg" beside it), so "a.txt" would open a
+// neighbouring "a.dbf": while a table is opened, the table file it asks for
+// is the path named, whatever its extension, and no ".cpg" is read.
+thread_local QString exactTablePath;
+
 SAFile hookOpen(const char *name, const char *access)
 {
-    const QString path = QString::fromUtf8(name);
+    QString path = QString::fromUtf8(name);
+    if (!exactTablePath.isEmpty()) {
+        if (path.endsWith(u".cpg"_s, Qt::CaseInsensitive))
+            return nullptr;
+        path = exactTablePath;
+    }
     const QByteArray a(access);
     QIODevice::OpenMode mode = QIODevice::ReadOnly;
     if (a.contains('w'))
@@ -305,7 +316,9 @@ void DbfTable::open(const QString &folder, const QString &fileName, bool readOnl
         throw AppError(u"فايل %1 وجود ندارد"_s.arg(QDir::toNativeSeparators(path)));
 
     lastLibraryError.clear();
+    exactTablePath = path;
     DBFHandle h = DBFOpenLL(path.toUtf8().constData(), readOnly ? "rb" : "rb+", hooks());
+    exactTablePath.clear();
     if (!h)
         throw AppError(
             u"فايل %1 جدول dBase نيست يا باز نمي شود %2"_s.arg(QDir::toNativeSeparators(path), lastLibraryError)

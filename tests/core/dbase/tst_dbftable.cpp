@@ -240,6 +240,27 @@ private slots:
                                  DbfTable::copyTemplate(s.folder() + u"/none.dbf"_s, s.folder() + u"/x.dbf"_s));
     }
 
+    // A table is opened by exactly the name given, whatever its extension: a
+    // neighbouring ".dbf" of the same stem is never read in its place.
+    void opensExactlyThePathNamed()
+    {
+        Scratch s;
+        DbfTable t;
+        s.openCopy(t, u"a.dbf"_s);
+        t.close();
+        QVERIFY_THROWS_EXCEPTION(AppError, t.open(s.folder(), u"a.txt"_s));
+        QVERIFY_THROWS_EXCEPTION(AppError, t.open(s.folder(), u"a"_s));
+        s.openCopy(t, u"list.1403"_s);
+        t.append();
+        t.setField(u"DSW_ID1"_s, u"42"_s);
+        t.post();
+        t.finish();
+        QVERIFY(!QFile::exists(s.folder() + u"/list.dbf"_s));
+        t.open(s.folder(), u"list.1403"_s, true);
+        QCOMPARE(t.recordCount(), 1);
+        t.close();
+    }
+
     // An independent reader sees what we wrote: header, fields, DOS bytes, numbers.
     void dbfreadReadsWhatWeWrite()
     {
