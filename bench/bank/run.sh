@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The refah_kart file (the longest lines) of a generated 10,000-employee .xlsx
-# through payroll-cli bank-file, against the workbook-reading benchmark's read
+# through payroll-cli bank-file, the file's read-back before it is put in
+# place included, against the workbook-reading benchmark's read
 # of the same file (bench_sheets). Best of RUNS runs each; peak memory of the
 # whole command. Targets: at most 1.3x the read, peak under 64 MB.
 #   bench/bank/run.sh [BUILD_DIR]   (a Release build with payroll-cli and bench_sheets)

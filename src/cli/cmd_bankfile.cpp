@@ -48,12 +48,13 @@ int bankFile(CliContext &context)
     if (!transfer.generate(s))
         return 1;
     printRow({transfer.lastFile, QString::number(transfer.list.cnt), BankText::amount(transfer.list.amt_sum)});
+    printOut(transfer.readBack);
     return 0;
 }
 
 const CliCommandRegistration bankFileCommand(
     {u"bank-file"_s,
-     u"bank-file --site CODES --bank ID --out FILE [--series N] [--date YYYY/MM/DD] [--password-file F] [--yes]"_s,
+     u"bank-file --site CODES --bank ID --out FILE|FOLDER [--series N] [--date YYYY/MM/DD] [--password-file F] [--yes]"_s,
      true, bankFile, true});
 
 } // namespace

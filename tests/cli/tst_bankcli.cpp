@@ -49,6 +49,8 @@ private slots:
     void fileOfTwoWorkshops();
     void overwriteNeedsYes();
     void refusedRunsWriteNothing();
+    void outFolderTakesTheProposedName();
+    void bankCheck();
 };
 
 void TestBankCli::bankTypes()
@@ -70,12 +72,12 @@ void TestBankCli::fileOfTwoWorkshops()
     const Run r =
         cli(f.bankFile({u"--site"_s, u"4,3"_s, u"--bank"_s, u"11"_s, u"--out"_s, out, u"--date"_s, u"۱۴۰۳/۱۱/۲۹"_s}));
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.out, out + u"\t4\t8500000\n"_s);
+    QCOMPARE(r.out, out + u"\t4\t8500000\nread back: 4 payments, total 8500000\n"_s);
     QVERIFY(r.err.contains(u"با موفقيت خاتمه يافت"_s));
     QVERIFY(r.err.contains(u"کارگاه 3 رديف 3"_s));
     QCOMPARE(bytesOf(out), QByteArray("00000000000000008500000031129\r\n"
                                       "00012345670000002500000031129\r\n"
-                                      "00000 777 0000003000000031129\r\n"
+                                      "00000007770000003000000031129\r\n"
                                       "00000040010000001000000031129\r\n"
                                       "00000040020000002000000031129\r\n"));
 }
@@ -128,6 +130,47 @@ void TestBankCli::refusedRunsWriteNothing()
     QCOMPARE(r.status, 1);
     QVERIFY(r.err.contains(u"کد کارگاه وجود ندارد"_s));
     QVERIFY(!QFile::exists(out));
+}
+
+// --out FOLDER: the bank's proposed name, in ASCII digits, inside that folder.
+void TestBankCli::outFolderTakesTheProposedName()
+{
+    CliFolder f(u"update bank set branch = '۱۲۳', code_daste = '٤٥' where bank_id = 1"_s);
+    QTemporaryDir dest;
+    const Run r =
+        cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"1"_s, u"--series"_s, u"7"_s, u"--out"_s, dest.path()}));
+    QCOMPARE(r.status, 0);
+    const QString written = dest.filePath(u"01230045.007"_s);
+    QVERIFY2(r.out.startsWith(written + u"\t"_s), qPrintable(r.out + r.err));
+    QVERIFY(bytesOf(written).startsWith("012300450007"));
+}
+
+// Consistent: exit 0 with the figures; a tampered amount: 1 and the lines at
+// fault; a usage mistake: 2.
+void TestBankCli::bankCheck()
+{
+    CliFolder f;
+    QTemporaryDir dest;
+    const QString out = dest.filePath(u"mellat.txt"_s);
+    QCOMPARE(cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"8"_s, u"--out"_s, out})).status, 0);
+    const QStringList check{u"--program-folder"_s, f.folder.path(), u"bank-check"_s, out, u"--bank"_s, u"8"_s};
+    Run r = cli(check);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, u"payments\t2\ntotal\t5500000\nheader payments\t2\nheader total\t5500000\n"_s);
+
+    QByteArray bytes = bytesOf(out);
+    bytes[27 + 20] = '9';      // an amount of the first row
+    bytes.insert(27 + 5, 'x'); // a letter in its account, which makes the line one longer
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    r = cli(check);
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.out.contains(u"سطر 2"_s), qPrintable(r.out));
+
+    QCOMPARE(cli({u"--program-folder"_s, f.folder.path(), u"bank-check"_s, out}).status, 2);
+    QCOMPARE(cli({u"--program-folder"_s, f.folder.path(), u"bank-check"_s, out, u"--bank"_s, u"99"_s}).status, 2);
 }
 
 QTEST_GUILESS_MAIN(TestBankCli)

@@ -1,5 +1,6 @@
 #include "bank/bankfilewriter.h"
 
+#include "bank/accounttext.h"
 #include "bank/banktext.h"
 #include "bank/paymentlist.h"
 #include "data/messages.h"
@@ -7,6 +8,8 @@
 #include "data/tdm.h"
 #include "persian/txtfile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,16 +20,27 @@ constexpr qsizetype kLineEstimate = 210; // the longest records are 200 characte
 
 BankFileWriter::BankFileWriter(TDM &dm) : m_dm(dm) {}
 
-bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, const QString &chosenPath,
+bool BankFileWriter::write(const BankFormat &format, const BankFileInput &given, const QString &chosenPath,
                            bool *seriesFailed)
 {
-    const BankCheck check = format.check(in);
+    const BankCheck check = format.check(given);
     if (seriesFailed)
         *seriesFailed = check.focusSeries;
     if (!check.message.isEmpty()) {
         ShowInformation(check.message);
         return false;
     }
+    // Accounts, cards and the office's codes as the file takes them: digits only.
+    PaymentList list = given.list;
+    BankRow bank = given.bank;
+    QStringList refused = BankStore::checkCodes(bank, format.bankFields());
+    refused += accounttext::checkPayments(list, format.writesCards());
+    if (!refused.isEmpty()) {
+        ShowInformation(rowProblemsMessage(
+            u"فايل بانک نوشته نشد ، شماره حساب ، کارت و کدهاي بانک فقط بايد رقم باشند :"_s, refused));
+        return false;
+    }
+    const BankFileInput in{list, bank, given.series, given.yyyymmdd};
     BankText text;
     if (!format.writesFile())
         text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
@@ -48,27 +62,57 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &in, co
     writtenPath = path;
     if (format.storesSeries())
         storeSeries(in);
-    QString done = u"با موفقيت خاتمه يافت"_s;
-    if (const QString note = in.list.leftOutNote(); !note.isEmpty())
-        done += u"\r\n"_s + note;
-    ShowInformation(done);
+    ShowInformation(successMessage(in.list, readBackLine));
     return true;
+}
+
+QString BankFileWriter::successMessage(const PaymentList &list, const QString &readBack)
+{
+    QString done = u"با موفقيت خاتمه يافت"_s;
+    if (const QString note = list.leftOutNote(); !note.isEmpty())
+        done += u"\r\n"_s + note;
+    return done + u"\r\n"_s + readBack;
+}
+
+QString BankFileWriter::readBackText(qsizetype payments, qint64 total)
+{
+    return u"read back: %1 payments, total %2"_s.arg(payments).arg(total);
 }
 
 QString BankFileWriter::chooseFile(const BankFormat &format, const BankFileInput &in, const QString &chosenPath) const
 {
-    const QString path =
+    QString path =
         chosenPath.isEmpty() ? dialogProvider()->saveFileName(QString(), format.proposedName(in)) : chosenPath;
     if (path.trimmed().isEmpty()) {
         ShowInformation(u"نام فايل را وارد کنيد"_s);
         return {};
     }
+    // A folder given beforehand takes the bank's proposed name.
+    if (!chosenPath.isEmpty() && QFileInfo(path).isDir())
+        path = QDir(path).filePath(format.proposedName(in));
     if (!QFileInfo(path).fileName().contains(u'.')) {
         ShowInformation(u"!!! فايل داراي پسوند نمي باشد\r\nانجام نشد"_s);
         return {};
     }
     return QFileInfo(path).absoluteFilePath();
 }
+
+namespace {
+
+// The text formats' bytes at the staging path, unbuffered, so that a full disk
+// is reported at once with the system's reason.
+void writeText(const QString &staged, const QByteArray &bytes)
+{
+    QFile file(staged);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        file.write(bytes) != bytes.size())
+        throw AppError(file.errorString());
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(file.errorString());
+}
+
+} // namespace
 
 bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, const QString &text,
                                 const QString &path, QString &message)
@@ -78,18 +122,29 @@ bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &i
     if (!output.existing(info.fileName()).isEmpty() &&
         MessageDialog(u"فايل وجود دارد ، آيا بازنويسي شود"_s, TMsgDlgType::mtConfirmation, mbYesNo, 0) != mrYes)
         return false;
-    if (format.writesFile()) {
-        format.writeFile(in, output.stagingPath(info.fileName()), workbookPassword);
-    } else {
-        TTxtFile file;
-        file.FileName = output.stagingPath(info.fileName());
-        if (format.byteOrderMark()) {
-            file.CharSet = TMyCharSet::utf8_with_Bom;
-            file.txtfilewrite(QString());
+    const QString staged = output.stagingPath(info.fileName());
+    try {
+        if (format.writesFile()) {
+            format.writeFile(in, staged, workbookPassword);
+        } else {
+            const QByteArray bom = format.byteOrderMark() ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+            writeText(staged, bom + TTxtFile::WideStringToString(text, 1256));
         }
-        file.CharSet = TMyCharSet::Ansi;
-        file.txtfilewrite(text);
+    } catch (const AppError &e) {
+        // The staging folder is the program's business: the office knows the file it chose.
+        QString reason = e.message();
+        reason.replace(staged, path).replace(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(path));
+        message = u"فايل "_s + pathForMessage(path) + u" نوشته نشد : "_s + reason;
+        return false;
     }
+    // Nothing replaces the previous file until the new one reads back as the list.
+    const BankFileContents back = format.readBack(staged, in.bank, workbookPassword);
+    if (const QStringList diff = compareWithList(back, in.list); !diff.isEmpty()) {
+        message = rowProblemsMessage(
+            u"فايل بانک پس از نوشتن خوانده شد و با ليست پرداخت يکي نيست ، فايل جايگزين نشد :"_s, diff);
+        return false;
+    }
+    readBackLine = readBackText(back.payments.size(), back.total);
     try {
         output.commit();
     } catch (const ReplaceError &) {

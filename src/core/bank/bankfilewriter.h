@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class PaymentList;
 class TDM;
 
 // The output-file steps every bank text format shares: the checks of the bank
@@ -21,7 +22,13 @@ public:
     bool write(const BankFormat &format, const BankFileInput &in, const QString &chosenPath,
                bool *seriesFailed = nullptr);
 
-    QString writtenPath; // the file of the last successful write
+    // The success message: the note of the employees left out, then the read-back line.
+    static QString successMessage(const PaymentList &list, const QString &readBack);
+    // "read back: N payments, total T".
+    static QString readBackText(qsizetype payments, qint64 total);
+
+    QString writtenPath;      // the file of the last successful write
+    QString readBackLine;     // what the last file read back as
     QString workbookPassword; // the open password of a workbook format (the form's password box)
 
 private:

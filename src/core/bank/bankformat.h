@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bank/bankfilereader.h"
 #include "data/bankstore.h"
 
 #include <QList>
@@ -45,6 +46,15 @@ public:
     // layout only checks the values against their fields.
     virtual bool writesFile() const { return false; }
     virtual void writeFile(const BankFileInput &, const QString &, const QString &) const {}
+    // Whether the file carries the employees' card numbers (checked only then).
+    virtual bool writesCards() const { return false; }
+
+    // How a text file of this format is parsed back, by position, from the
+    // bank's own codes (whose lengths fix some widths).
+    virtual TextLayout textLayout(const BankRow &) const { return {}; }
+    // A file of this format read back with its own layout, independently of
+    // the code that wrote it. Errors: AppError when the file cannot be read.
+    virtual BankFileContents readBack(const QString &path, const BankRow &bank, const QString &password) const;
 };
 
 // Every format, in one table by bank_type (compared exactly).

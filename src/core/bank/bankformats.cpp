@@ -13,6 +13,12 @@
 #include "bank/sepahformat.h"
 #include "bank/sibaformat.h"
 #include "bank/tejaratformat.h"
+#include "data/apperror.h"
+#include "data/messages.h"
+
+#include <QFile>
+
+using namespace Qt::Literals::StringLiterals;
 
 const QList<const BankFormat *> &bankFormats()
 {
@@ -29,11 +35,18 @@ const QList<const BankFormat *> &bankFormats()
     static const EghtesadeNovinFormat eghtesadeNovin;
     static const MelliFormat melli;
     static const MehrFormat mehr;
-    static const QList<const BankFormat *> table{&saderat,   &siba,      &refahKart,     &refah,
-                                                 &sepah,     &mellat,    &mellatGorohi,  &tejarat,
-                                                 &mellatBon, &atmMellat, &eghtesadeNovin, &melli,
-                                                 &mehr};
+    static const QList<const BankFormat *> table{&saderat,        &siba,         &refahKart, &refah,     &sepah,
+                                                 &mellat,         &mellatGorohi, &tejarat,   &mellatBon, &atmMellat,
+                                                 &eghtesadeNovin, &melli,        &mehr};
     return table;
+}
+
+BankFileContents BankFormat::readBack(const QString &path, const BankRow &bank, const QString &) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(u"فايل "_s + pathForMessage(path) + u" خوانده نشد : "_s + file.errorString());
+    return readTextFile(textLayout(bank), file.readAll());
 }
 
 const BankFormat *bankFormat(const QString &bankType)

@@ -4,7 +4,6 @@
 #include "data/messages.h"
 
 #include <QStringList>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,9 +62,9 @@ BankText &BankText::crlf()
     return *this;
 }
 
-QString BankText::amount(double rials)
+QString BankText::amount(qint64 rials)
 {
-    return QString::number(std::floor(rials), 'f', 0);
+    return QString::number(rials);
 }
 
 QString BankText::problemsMessage(const QList<BankFieldProblem> &problems)

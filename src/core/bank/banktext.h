@@ -34,8 +34,8 @@ public:
     QString result;
     QList<BankFieldProblem> problems;
 
-    // Whole rials as digits only (amounts with a fraction never reach a file).
-    static QString amount(double rials);
+    // Whole rials as digits only.
+    static QString amount(qint64 rials);
     // Characters 3 to 8 of yyyymmdd; the year's last two digits; the month.
     static QString yymmdd(const QString &yyyymmdd) { return yyyymmdd.mid(2, 6); }
     static QString yy(const QString &yyyymmdd) { return yyyymmdd.mid(2, 2); }

@@ -2,22 +2,21 @@
 
 #include "bank/bankfilewriter.h"
 #include "bank/bankformat.h"
+#include "bank/rialtext.h"
 #include "data/apperror.h"
 #include "data/bankstore.h"
 #include "data/mappingstore.h"
-#include "data/progress.h"
 #include "data/messages.h"
+#include "data/progress.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "insurance/dskdate.h"
-#include "persian/codepage1256.h"
 #include "insurance/readingsteps.h"
+#include "persian/codepage1256.h"
 #include "sheets/workbookreader.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,17 +32,6 @@ enum Field { BankAcc, NetAmt, EmpNo, FName, LName, DName, IdNo, NatCode, BankKar
 const char16_t *const kMappingNames[FieldCount] = {u"BANK_ACC",  u"NET_AMT",  u"EMP_NO",     u"DSW_FNAME", u"DSW_LNAME",
                                                    u"DSW_DNAME", u"DSW_IDNO", u"PER_NATCOD", u"BANK_KART"};
 
-
-// The net amount as the workbook gives it; false when the text is no number.
-bool readAmount(const QString &cell, double &value)
-{
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    bool ok = false;
-    value = c.toDouble(cell.trimmed(), &ok);
-    return ok && std::isfinite(value);
-}
-
 // True when the bank file's code page holds every character of the text (a
 // Persian digit is written as its ASCII digit); any other character would be
 // written as "?".
@@ -51,7 +39,6 @@ bool fitsCodePage(const QString &text)
 {
     return cp1256::encode(text).count('?') == text.count(u'?');
 }
-
 
 } // namespace
 
@@ -145,8 +132,43 @@ SiteWorkbook SiteWorkbook::of(const SiteRow &row)
     return {row.excel_file, text(row.sheet_index), text(row.start_no), text(row.end_no)};
 }
 
-BankBox workbook_checks(const SiteWorkbook &workbook)
+bool end_detected(const SiteRow &site)
 {
+    return text(site.end_no).trimmed().isEmpty() && site.excel_end_detect.toInt() == 1;
+}
+
+void check_site_rows(TDM &dm, const SiteRow &site)
+{
+    const QString where = u"کارگاه %1 : "_s.arg(site.site_code);
+    if (text(site.start_no).trimmed().isEmpty())
+        throw AppError(where + u"رديف شروع اطلاعات (start_no) ثبت نشده است ، آن را در مشخصات اکسل کارگاه وارد کنيد"_s);
+    if (!end_detected(site) && text(site.end_no).trimmed().isEmpty())
+        throw AppError(where + u"رديف پايان اطلاعات (end_no) ثبت نشده و تشخيص هوشمند پايان (excel_end_detect) خاموش "
+                               u"است ، رديف پايان را وارد کنيد يا تشخيص هوشمند را روشن کنيد"_s);
+    if (end_detected(site) && MappingStore(dm).columnOf(site.site_code, u"DSW_ID1"_s).trimmed().isEmpty())
+        throw AppError(where + u"براي تشخيص هوشمند پايان ، ستون شماره بيمه (DSW_ID1) بايد تعريف شود ، يا رديف پايان "
+                               u"اطلاعات (end_no) را وارد کنيد"_s);
+}
+
+SiteRows site_rows(TDM &dm, const SiteRow &site, const WorkbookReader *reader)
+{
+    check_site_rows(dm, site);
+    SiteRows rows;
+    rows.start = site.start_no.toInt();
+    if (!end_detected(site)) {
+        rows.end = site.end_no.toInt();
+        return rows;
+    }
+    const QString letters = MappingStore(dm).columnOf(site.site_code, u"DSW_ID1"_s).trimmed();
+    rows.end = readingsteps::smart_end_row(*reader, letters, rows.start);
+    rows.detected = true;
+    return rows;
+}
+
+BankBox workbook_checks(TDM &dm, const QString &sites, const SiteWorkbook &workbook)
+{
+    const std::optional<SiteRow> first = first_site(dm, sites);
+    const bool detected = first && end_detected(*first);
     const QString &excelFile = workbook.excel_file, &startNo = workbook.start_no, &endNo = workbook.end_no,
                   &sheetIndex = workbook.sheet_index;
     struct Check {
@@ -158,7 +180,7 @@ BankBox workbook_checks(const SiteWorkbook &workbook)
         {excelFile.isEmpty(), readingsteps::msg_no_workbook(), BankBox::ExcelFile},
         {!QFileInfo::exists(excelFile), readingsteps::msg_workbook_missing(), BankBox::ExcelFile},
         {startNo.isEmpty(), readingsteps::msg_no_start_row(), BankBox::StartNo},
-        {endNo.isEmpty(), readingsteps::msg_no_end_row(), BankBox::EndNo},
+        {endNo.isEmpty() && !detected, readingsteps::msg_no_end_row(), BankBox::EndNo},
         {sheetIndex.isEmpty(), readingsteps::msg_no_sheet(), BankBox::Sheet},
     };
     for (const Check &c : checks) {
@@ -178,7 +200,7 @@ BankBox BankTransfer::check(const BankSettings &s) const
         ShowInformation(u"بانك را انتخاب نماييد"_s);
         return BankBox::Bank;
     }
-    if (const BankBox box = workbook_checks(s); box != BankBox::None)
+    if (const BankBox box = workbook_checks(m_dm, s.sites, s); box != BankBox::None)
         return box;
     if (!s.date.trimmed().isEmpty()) {
         try {
@@ -216,10 +238,16 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
         if (letters[f].isEmpty() || !parseA1(letters[f] + u'1', ignored, columns[f]))
             columns[f] = -1;
     }
-    const int start = site.start_no.toInt(), end = site.end_no.toInt();
-    if (end < start)
+    check_site_rows(m_dm, site);
+    if (!end_detected(site) && site.end_no.toInt() < site.start_no.toInt())
         return;
     const auto reader = readingsteps::open_payroll_sheet(site.excel_file, password, site.sheet_index.toInt());
+    const SiteRows rows = site_rows(m_dm, site, reader.get());
+    const int start = rows.start, end = rows.end;
+    if (rows.detected)
+        out.detectedEnds.append({site.site_code, end});
+    if (end < start)
+        return;
     // A field without letters reads as empty text.
     auto cell = [&reader, &letters, &columns](int f, int row) {
         if (columns[f] >= 0)
@@ -242,11 +270,15 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
                      site.site_code,
                      row};
         const QString net = cell(NetAmt, row);
-        if (!readAmount(net, r.amt)) {
+        const RialText amount = readRials(net, r.amt);
+        if (amount == RialText::NotNumber) {
             problems << r.where() + u" : خالص پرداختي (NET_AMT) عدد نيست : "_s + quotedValue(net);
-        } else if (r.amt <= 0) {
+        } else if (amount == RialText::TooLarge) {
+            problems << r.where() + u" : خالص پرداختي (NET_AMT) بزرگتر از عددي است که فايل بانک مي گيرد : "_s +
+                            quotedValue(net);
+        } else if (amount == RialText::Whole ? r.amt <= 0 : net.trimmed().startsWith(u'-')) {
             out.leftOut.append({site.site_code, row});
-        } else if (r.amt != std::floor(r.amt)) {
+        } else if (amount == RialText::Fraction) {
             problems << r.where() + u" : خالص پرداختي (NET_AMT) کسر ريال دارد ، در اکسل گرد کنيد : "_s + net;
         } else if (r.acc_no.trimmed().isEmpty()) {
             problems << r.where() + u" : شماره حساب (BANK_ACC) خالي است"_s;
@@ -281,8 +313,10 @@ bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
     const bool written = writer.write(*format, in, s.out, &seriesFailed);
     if (focus && seriesFailed)
         *focus = BankBox::Series;
-    if (written)
+    if (written) {
         lastFile = writer.writtenPath;
+        readBack = writer.readBackLine;
+    }
     return written;
 }
 

@@ -17,14 +17,32 @@ struct SiteWorkbook {
     static SiteWorkbook of(const SiteRow &row);
 };
 
+// The rows of a workshop's sheet the bank and payroll outputs read, taken as
+// the insurance list takes them: the start row to the stored end row, or,
+// with smart end detection on and no end row stored, to the row before the
+// first blank insurance number (DSW_ID1). A workshop left out of a run
+// silently would leave its people unpaid, so one whose rows cannot be known
+// is refused.
+struct SiteRows {
+    int start = 0, end = -1;
+    bool detected = false; // the end was found in the sheet
+};
+// Whether the workshop's end is found in its sheet.
+bool end_detected(const SiteRow &site);
+// Errors: AppError naming the workshop and the setting to fill (no start row;
+// no end row while detection is off; nothing to detect the end by).
+void check_site_rows(TDM &dm, const SiteRow &site);
+// The rows; `reader` is asked for only when the end is detected.
+SiteRows site_rows(TDM &dm, const SiteRow &site, const WorkbookReader *reader);
+
 // What the bank transfer form's boxes hold, as text.
 struct BankSettings : SiteWorkbook {
-    QString sites;                                     // one workshop code or several separated by ","
-    QString bank_id;                                   // empty: no bank chosen
-    QString series;                                    // the series box, for the formats that number their files
-    QString password;                                  // never stored
-    QString date;                                      // deposit date, Jalali YYYY/MM/DD or yyyymmdd; empty: today
-    QString out; // the file chosen beforehand (command line); empty: the save dialog asks
+    QString sites;    // one workshop code or several separated by ","
+    QString bank_id;  // empty: no bank chosen
+    QString series;   // the series box, for the formats that number their files
+    QString password; // never stored
+    QString date;     // deposit date, Jalali YYYY/MM/DD or yyyymmdd; empty: today
+    QString out;      // the file chosen beforehand (command line); empty: the save dialog asks
 };
 
 // The box a failed check puts the focus in.
@@ -41,8 +59,9 @@ bool mapping_check(TDM &dm);
 
 // The checks of the first workshop's workbook boxes, in their order (file
 // chosen, file there, start row, end row, sheet); shows the first failing
-// one's message and returns its box.
-BankBox workbook_checks(const SiteWorkbook &workbook);
+// one's message and returns its box. The end row box may be empty when the
+// first of `sites` has its end detected.
+BankBox workbook_checks(TDM &dm, const QString &sites, const SiteWorkbook &workbook);
 
 // The bank transfer of one or several workshops: the saved settings, the
 // checks, the payment list read from their workbooks and the bank's file.
@@ -74,6 +93,7 @@ public:
 
     PaymentList list; // of the last run
     QString lastFile;
+    QString readBack; // "read back: N payments, total T" of the last file
 
     // The workshop codes of a box text, ascending, each once; a part that is
     // no whole number is left out.

@@ -29,3 +29,13 @@ void EghtesadeNovinFormat::layout(const BankFileInput &in, BankText &out) const
     for (const PaymentRow &r : in.list.list)
         out.text(r.acc_no + u' ' + BankText::amount(r.amt)).crlf();
 }
+
+TextLayout EghtesadeNovinFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.separated = true;
+    t.header = {literal(u"N"_s), of(ReadField::Count), of(ReadField::Digits, 0, u"حساب شرکت"_s), of(ReadField::Total)};
+    t.row = {of(ReadField::Account), of(ReadField::Amount)};
+    return t;
+}

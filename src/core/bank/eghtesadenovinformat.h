@@ -9,4 +9,5 @@ public:
     QStringList bankFields() const override;
     BankCheck check(const BankFileInput &in) const override;
     void layout(const BankFileInput &in, BankText &out) const override;
+    TextLayout textLayout(const BankRow &bank) const override;
 };

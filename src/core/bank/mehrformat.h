@@ -10,7 +10,8 @@ public:
     QStringList bankFields() const override;
     BankCheck check(const BankFileInput &in) const override;
     QString proposedName(const BankFileInput &) const override;
-    void layout(const BankFileInput &, BankText &) const override {}
+    void layout(const BankFileInput &in, BankText &out) const override;
     bool writesFile() const override { return true; }
     void writeFile(const BankFileInput &in, const QString &path, const QString &password) const override;
+    BankFileContents readBack(const QString &path, const BankRow &bank, const QString &password) const override;
 };

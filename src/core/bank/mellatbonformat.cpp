@@ -26,3 +26,16 @@ QString AtmMellatFormat::bankType() const
 {
     return u"ATM_mellat"_s;
 }
+
+TextLayout MellatBonFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.separated = true;
+    t.header = {literal(u"O"_s),      of(ReadField::Digits, 0, u"تاريخ"_s),
+                of(ReadField::Total), of(ReadField::Count),
+                literal(u"0"_s),      literal(u"248"_s),
+                literal(u"0"_s)};
+    t.row = {of(ReadField::Seq), of(ReadField::Account), of(ReadField::Amount), literal(u"0"_s)};
+    return t;
+}

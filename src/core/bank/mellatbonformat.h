@@ -7,6 +7,7 @@ class MellatBonFormat : public BankFormat {
 public:
     QString bankType() const override;
     void layout(const BankFileInput &in, BankText &out) const override;
+    TextLayout textLayout(const BankRow &bank) const override;
 
 protected:
     virtual QString account(const QString &acc_no) const { return acc_no.trimmed(); }

@@ -20,3 +20,12 @@ void MellatFormat::layout(const BankFileInput &in, BankText &out) const
         out.z(r.acc_no, 10, bankfield::acc_no()).z(BankText::amount(r.amt), 15, bankfield::amount()).crlf();
     }
 }
+
+TextLayout MellatFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.header = {of(ReadField::Count, 10), of(ReadField::Total, 15)};
+    t.row = {of(ReadField::AccountZ, 10), of(ReadField::Amount, 15)};
+    return t;
+}

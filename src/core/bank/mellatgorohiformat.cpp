@@ -21,3 +21,13 @@ void MellatGorohiFormat::layout(const BankFileInput &in, BankText &out) const
         out.repeat(u'0', 17).repeat(u' ', 30).crlf();
     }
 }
+
+TextLayout MellatGorohiFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.start = QByteArray("\xEF\xBB\xBF");
+    t.header = {of(ReadField::Count, 10), of(ReadField::Total, 15)};
+    t.row = {of(ReadField::AccountZ, 10), of(ReadField::Amount, 15), zeros(17), spaces(30)};
+    return t;
+}

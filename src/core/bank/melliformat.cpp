@@ -2,6 +2,9 @@
 
 #include "bank/banktext.h"
 #include "bank/paymentlist.h"
+#include "bank/rialtext.h"
+#include "data/digitfield.h"
+#include "data/messages.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
 
@@ -133,4 +136,35 @@ void MelliFormat::writeFile(const BankFileInput &in, const QString &path, const 
         table.post();
     }
     table.finish();
+}
+
+// Each record's account and amount, through the dBase layer.
+BankFileContents MelliFormat::readBack(const QString &path, const BankRow &, const QString &) const
+{
+    BankFileContents out;
+    const QFileInfo info(path);
+    DbfTable table;
+    table.open(info.absolutePath(), info.fileName(), true);
+    for (const QString &name : {u"ACCOUNT"_s, u"AMOUNT"_s}) {
+        if (!table.hasField(name)) {
+            out.problems << u"فيلد "_s + name + u" در فايل نيست"_s;
+            return out;
+        }
+    }
+    for (int i = 0; i < table.recordCount(); ++i) {
+        table.go(i);
+        const QString where = u"رکورد %1"_s.arg(i + 1);
+        if (table.isDeleted())
+            out.problems << where + u" حذف شده است"_s;
+        const QString account = table.fieldText(u"ACCOUNT"_s).trimmed();
+        const QString amountText = table.fieldText(u"AMOUNT"_s).trimmed();
+        if (!digitfield::isDigits(account))
+            out.problems << where + u" (ACCOUNT) حرف غير رقمي دارد : "_s + quotedValue(digitfield::shown(account));
+        qint64 amount = 0;
+        if (readRials(amountText, amount) != RialText::Whole)
+            out.problems << where + u" (AMOUNT) عدد درستي نيست : "_s + quotedValue(amountText);
+        out.add({i + 1, account, amount});
+    }
+    table.close();
+    return out;
 }

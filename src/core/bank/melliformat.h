@@ -13,6 +13,7 @@ public:
     void layout(const BankFileInput &in, BankText &out) const override;
     bool writesFile() const override { return true; }
     void writeFile(const BankFileInput &in, const QString &path, const QString &password) const override;
+    BankFileContents readBack(const QString &path, const BankRow &bank, const QString &password) const override;
 
     static QString templatePath();
 };

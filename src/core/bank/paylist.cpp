@@ -141,7 +141,7 @@ BankBox PayList::check(const PayListSettings &s) const
     save_settings(s);
     if (!mapping_check(m_dm))
         return BankBox::Site;
-    const BankBox box = workbook_checks(s);
+    const BankBox box = workbook_checks(m_dm, s.sites, s);
     if (box != BankBox::None)
         return box;
     if (s.ym.trimmed().isEmpty()) {
@@ -185,10 +185,12 @@ std::shared_ptr<MemoryDataset> PayList::fill_pay_list(const PayListSettings &s) 
                 c.column = parseA1(c.letters + u'1', ignored, c.column) ? c.column : -1;
             columns.append(c);
         }
-        const int start = site->start_no.toInt(), end = site->end_no.toInt();
-        if (end < start)
+        check_site_rows(m_dm, *site);
+        if (!end_detected(*site) && site->end_no.toInt() < site->start_no.toInt())
             continue;
         const auto reader = readingsteps::open_payroll_sheet(site->excel_file, s.password, site->sheet_index.toInt());
+        const SiteRows rows = site_rows(m_dm, *site, reader.get());
+        const int start = rows.start, end = rows.end;
         progress::stage(u"خواندن رديف هاي کارگاه %1"_s.arg(code), end - start + 1);
         out->reserve(out->rowCount() + (end - start + 1));
         for (int row = start; row <= end; ++row) {
@@ -196,12 +198,11 @@ std::shared_ptr<MemoryDataset> PayList::fill_pay_list(const PayListSettings &s) 
             QVariantList values;
             values.reserve(all.size());
             for (const Column &c : columns) {
-                const QString cell = c.column >= 0 ? cellText(reader->cell(row, c.column))
-                                     : c.column == -1
-                                         ? reader->cellTextAt(readingsteps::cell_address(c.letters, row))
-                                         : QString();
-                const QString where = u"کارگاه %1 ، رديف %2 : %3 (%4)"_s.arg(code).arg(row).arg(c.field->alias,
-                                                                                               c.field->name);
+                const QString cell = c.column >= 0    ? cellText(reader->cell(row, c.column))
+                                     : c.column == -1 ? reader->cellTextAt(readingsteps::cell_address(c.letters, row))
+                                                      : QString();
+                const QString where =
+                    u"کارگاه %1 ، رديف %2 : %3 (%4)"_s.arg(code).arg(row).arg(c.field->alias, c.field->name);
                 if (c.field->kind == PayField::Text) {
                     QString value = cell;
                     if (value.size() > c.field->width)

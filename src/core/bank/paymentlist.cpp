@@ -1,6 +1,9 @@
 #include "bank/paymentlist.h"
 
+#include "data/apperror.h"
+
 #include <QStringList>
+#include <QtNumeric>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +25,10 @@ QString PaymentRow::where() const
 
 void PaymentList::append(PaymentRow row)
 {
-    amt_sum += row.amt;
+    qint64 sum = 0;
+    if (qAddOverflow(amt_sum, row.amt, &sum))
+        throw AppError(row.where() + u" : جمع مبالغ از بزرگترين عددي که فايل بانک مي گيرد بيشتر مي شود"_s);
+    amt_sum = sum;
     ++cnt;
     list.append(std::move(row));
 }
@@ -31,6 +37,7 @@ void PaymentList::clear()
 {
     list.clear();
     leftOut.clear();
+    detectedEnds.clear();
     amt_sum = 0;
     cnt = 0;
 }
@@ -39,8 +46,12 @@ QString PaymentList::leftOutNote() const
 {
     if (leftOut.isEmpty())
         return {};
+    // A sheet of thousands of unpaid rows would make a message no one reads.
+    constexpr qsizetype shown = 50;
     QStringList rows;
-    for (const LeftOutRow &r : leftOut)
-        rows << u"کارگاه %1 رديف %2"_s.arg(r.site_code).arg(r.sheet_row);
+    for (qsizetype i = 0; i < leftOut.size() && i < shown; ++i)
+        rows << u"کارگاه %1 رديف %2"_s.arg(leftOut.at(i).site_code).arg(leftOut.at(i).sheet_row);
+    if (leftOut.size() > shown)
+        rows << u"و %1 مورد ديگر"_s.arg(leftOut.size() - shown);
     return u"%1 کارمند با خالص پرداختي صفر يا منفي در فايل نيامده اند : "_s.arg(leftOut.size()) + rows.join(u" ، "_s);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -8,7 +9,7 @@
 // from a payroll row, and where it came from (for the messages about it).
 struct PaymentRow {
     QString emp_no, f_name, l_name, father, id_no, melli_code;
-    double amt = 0; // net amount in whole rials, always > 0
+    qint64 amt = 0; // net amount in whole rials, always > 0
     QString acc_no, kart_no;
     qint64 site_code = 0;
     int sheet_row = 0;
@@ -32,10 +33,14 @@ QString rowProblemsMessage(const QString &title, const QStringList &problems);
 class PaymentList {
 public:
     QList<PaymentRow> list;
-    double amt_sum = 0;
+    qint64 amt_sum = 0;
     int cnt = 0;
     QList<LeftOutRow> leftOut;
+    // The end rows found in the sheets of the workshops whose end is detected.
+    QList<QPair<qint64, int>> detectedEnds;
 
+    // Errors: AppError when the total would pass the largest whole number the
+    // files can carry (the row is not added).
     void append(PaymentRow row);
     void clear();
     // The note of the success message about the employees left unpaid; empty when none.

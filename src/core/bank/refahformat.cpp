@@ -17,3 +17,11 @@ void RefahFormat::layout(const BankFileInput &in, BankText &out) const
         out.z(r.acc_no, 7, bankfield::acc_no()).z(BankText::amount(r.amt), 12, bankfield::amount()).crlf();
     }
 }
+
+TextLayout RefahFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.row = {of(ReadField::AccountZ, 7), of(ReadField::Amount, 12)};
+    return t;
+}

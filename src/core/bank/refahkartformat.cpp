@@ -62,3 +62,29 @@ void RefahKartFormat::layout(const BankFileInput &in, BankText &out) const
     out.z(BankText::amount(in.list.amt_sum), 18, bankfield::amt_sum());
     out.z(QString::number(in.list.cnt + 2), 8, bankfield::count()).repeat(u' ', 114);
 }
+
+TextLayout RefahKartFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.lastLineEnded = false;
+    const QList<ReadField> start{of(ReadField::Digits, 4, u"کد شعبه"_s), of(ReadField::Digits, 2, u"سال"_s),
+                                 of(ReadField::Digits, 2, u"ماه"_s),     of(ReadField::Digits, 2, u"سري فايل"_s),
+                                 of(ReadField::Digits, 8, u"تاريخ"_s),   literal(u"000013"_s)};
+    t.header = QList<ReadField>{literal(u"HR"_s)} + start + QList<ReadField>{literal(u"DC"_s), spaces(172)};
+    t.row = {literal(u"DR"_s),
+             of(ReadField::Seq, 8),
+             spaces(40),
+             literal(u"N"_s),
+             of(ReadField::Digits, 8, u"تاريخ"_s),
+             spaces(40),
+             of(ReadField::Amount, 18),
+             literal(u"3640"_s),
+             of(ReadField::AccountS, 24),
+             of(ReadField::CardS, 22),
+             spaces(33)};
+    t.trailer = QList<ReadField>{literal(u"TR"_s)} + start +
+                QList<ReadField>{zeros(26), of(ReadField::Count, 8), of(ReadField::Total, 18),
+                                 of(ReadField::Records, 8), spaces(114)};
+    return t;
+}

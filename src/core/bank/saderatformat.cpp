@@ -46,3 +46,9 @@ void SaderatFormat::layout(const BankFileInput &in, BankText &out) const
     out.repeat(u'0', 10).crlf();
     rowLines(in, out);
 }
+
+TextLayout SaderatFormat::textLayout(const BankRow &) const
+{
+    return seriesLayout(
+        {readfield::of(ReadField::Digits, 4, u"کد شعبه"_s), readfield::of(ReadField::Digits, 4, u"کد دسته"_s)});
+}

@@ -18,3 +18,11 @@ void SepahFormat::layout(const BankFileInput &in, BankText &out) const
         out.text(u"+1"_s).crlf();
     }
 }
+
+TextLayout SepahFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.row = {of(ReadField::AccountZ, 13), of(ReadField::Amount, 10), literal(u"+1"_s)};
+    return t;
+}

@@ -8,4 +8,5 @@ public:
     QString bankType() const override;
 
     void layout(const BankFileInput &in, BankText &out) const override;
+    TextLayout textLayout(const BankRow &bank) const override;
 };

@@ -2,6 +2,7 @@
 
 #include "bank/banktext.h"
 #include "bank/paymentlist.h"
+#include "data/digitfield.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -40,4 +41,11 @@ void SibaFormat::layout(const BankFileInput &in, BankText &out) const
     out.text(BankText::yymmdd(in.yyyymmdd)).z(BankText::amount(in.list.amt_sum), 15, bankfield::amt_sum());
     out.z(QString::number(in.list.cnt), 5, bankfield::count()).repeat(u'0', 10).crlf();
     rowLines(in, out);
+}
+
+TextLayout SibaFormat::textLayout(const BankRow &bank) const
+{
+    // The branch and the organisation code are written as stored, one after the other.
+    const int codes = int(digitfield::folded(bank.branch).size() + digitfield::folded(bank.code_sazeman).size());
+    return seriesLayout({readfield::of(ReadField::Digits, codes, u"کد شعبه و کد سازمان"_s)});
 }

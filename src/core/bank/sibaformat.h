@@ -10,4 +10,5 @@ public:
     BankCheck check(const BankFileInput &in) const override;
     QString proposedName(const BankFileInput &in) const override;
     void layout(const BankFileInput &in, BankText &out) const override;
+    TextLayout textLayout(const BankRow &bank) const override;
 };

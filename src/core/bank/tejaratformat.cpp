@@ -21,3 +21,12 @@ void TejaratFormat::layout(const BankFileInput &in, BankText &out) const
         out.text(date).crlf();
     }
 }
+
+TextLayout TejaratFormat::textLayout(const BankRow &) const
+{
+    using namespace readfield;
+    TextLayout t;
+    t.header = {of(ReadField::Total, 23), of(ReadField::Digits, 6, u"تاريخ"_s)};
+    t.row = {of(ReadField::AccountZ, 10), of(ReadField::Amount, 13), of(ReadField::Digits, 6, u"تاريخ"_s)};
+    return t;
+}

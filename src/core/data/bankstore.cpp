@@ -1,5 +1,9 @@
 #include "data/bankstore.h"
 
+#include "data/apperror.h"
+#include "data/digitfield.h"
+#include "data/messages.h"
+
 #include "data/tdm.h"
 
 #include <QSqlQuery>
@@ -57,8 +61,11 @@ std::optional<BankRow> BankStore::find(qint64 bankId) const
     return rowOf(q);
 }
 
-void BankStore::update(const BankRow &r) const
+void BankStore::update(const BankRow &given) const
 {
+    BankRow r = given;
+    if (const QStringList bad = checkCodes(r, codeColumns()); !bad.isEmpty())
+        throw AppError(bad.join(u"\r\n"_s));
     QSqlQuery q(m_dm.UniConnection1());
     TDM::run(q,
              u"update bank set branch = :branch, bank_file_seri = :bank_file_seri, sarparasti_code = :sarparasti_code, "
@@ -73,4 +80,45 @@ void BankStore::update(const BankRow &r) const
               {u"code_sazeman"_s, orNull(r.code_sazeman)},
               {u"ac_no"_s, orNull(r.ac_no)},
               {u"bank_id"_s, r.bank_id}});
+}
+
+const QStringList &BankStore::codeColumns()
+{
+    static const QStringList columns{u"branch"_s,  u"sarparasti_code"_s, u"code_daste"_s, u"fasl"_s,
+                                     u"codamal"_s, u"code_sazeman"_s,    u"ac_no"_s};
+    return columns;
+}
+
+QString *BankStore::bankCode(BankRow &bank, const QString &column)
+{
+    QString *const codes[] = {&bank.branch,  &bank.sarparasti_code, &bank.code_daste, &bank.fasl,
+                              &bank.codamal, &bank.code_sazeman,    &bank.ac_no};
+    const qsizetype i = codeColumns().indexOf(column);
+    return i < 0 ? nullptr : codes[i];
+}
+
+QString BankStore::codeName(const QString &column)
+{
+    static const QStringList names{
+        u"کد شعبه (branch)"_s, u"کد سرپرستي (sarparasti_code)"_s, u"کد دسته (code_daste)"_s, u"فصل (fasl)"_s,
+        u"کد عمل (codamal)"_s, u"کد سازمان (code_sazeman)"_s,     u"حساب شرکت (ac_no)"_s};
+    const qsizetype i = codeColumns().indexOf(column);
+    return i < 0 ? column : names.at(i);
+}
+
+QStringList BankStore::checkCodes(BankRow &bank, const QStringList &fields)
+{
+    QStringList problems;
+    for (const QString &column : fields) {
+        QString *code = bankCode(bank, column);
+        if (!code)
+            continue;
+        const QString f = digitfield::folded(*code);
+        // An empty code is the format's own check, with its own message.
+        if (!f.isEmpty() && !digitfield::isDigits(f))
+            problems << codeName(column) + u" در قسمت معرفي بانک ها فقط بايد رقم باشد : "_s +
+                            quotedValue(digitfield::shown(*code));
+        *code = f;
+    }
+    return problems;
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <optional>
 
@@ -23,8 +24,19 @@ public:
     QList<BankRow> all() const; // in order of bank_id
     std::optional<BankRow> find(qint64 bankId) const;
     // Writes the office's codes of a bank (branch to ac_no); the name and the
-    // file format are never changed.
+    // file format are never changed. The codes are stored folded to ASCII
+    // digits. Errors: AppError naming every code that holds anything but digits.
     void update(const BankRow &row) const;
+
+    // The office's codes a bank definition holds, in the editor's order.
+    static const QStringList &codeColumns();
+    // The code of a column, by name (nullptr for a column that is no code).
+    static QString *bankCode(BankRow &bank, const QString &column);
+    // The Persian name of a code column, with the column's own name.
+    static QString codeName(const QString &column);
+    // Folds the codes `columns` in place; the lines naming every code that
+    // holds anything but digits (an empty code passes: the formats ask for it).
+    static QStringList checkCodes(BankRow &bank, const QStringList &columns);
 
 private:
     TDM &m_dm;

@@ -1,5 +1,7 @@
 #include "data/schemaupgrade.h"
 
+#include "data/bankstore.h"
+#include "data/digitfield.h"
 #include "data/mappingstore.h"
 #include "data/tdm.h"
 
@@ -16,7 +18,10 @@ int count(TDM &dm, const QString &sql)
     return c;
 }
 
-void execute(TDM &dm, const QString &sql) { TDM::run(dm.common1(), sql); }
+void execute(TDM &dm, const QString &sql)
+{
+    TDM::run(dm.common1(), sql);
+}
 
 // The insert that gives every workshop with a DSW_ID row one new mapping row.
 QString insertMappingRow(int lineNo, const QString &field, const QString &descr, const QString &remarks)
@@ -24,16 +29,16 @@ QString insertMappingRow(int lineNo, const QString &field, const QString &descr,
     return u"INSERT INTO [dskwor]([site_code],[line_no],[bime_field],[descr],[excel_col],[remarks1],[for_bime],"
            u"[enabled],[dos_convert],[for_bank],[for_tax],[for_paylist])\n"
            u"SELECT site_code,%1,'%2','%3',null,'%4',1,1,0,0,0,0 from dskwor\n"
-           u"where bime_field='DSW_ID'"_s.arg(lineNo).arg(field, descr, remarks);
+           u"where bime_field='DSW_ID'"_s.arg(lineNo)
+               .arg(field, descr, remarks);
 }
 
 QString insertHeaderRow(int lineNo, const QString &field)
 {
     return u"INSERT INTO [dskkar]([line_no],[bime_filed],[descr],[excel_col],[remarks1],[enabled])\n"
-           u"VALUES(%1,'%2','%3',null,'%4',1)"_s
-        .arg(lineNo)
-        .arg(field, field == u"DSK_INC"_s ? u"پایه سنوات"_s : u"حق تاهل"_s,
-             u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
+           u"VALUES(%1,'%2','%3',null,'%4',1)"_s.arg(lineNo)
+               .arg(field, field == u"DSK_INC"_s ? u"پایه سنوات"_s : u"حق تاهل"_s,
+                    u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
 }
 
 // The workshop lookup as first shipped: its column titles were field names
@@ -97,6 +102,25 @@ void addUpdateSettings(TDM &dm, QStringList &changes)
     }
 }
 
+// The office's bank codes typed with Persian digits, folded to the ASCII digits
+// the bank files and their names take. Anything else in a code stays as typed,
+// for the bank file's own check to name.
+void foldBankCodes(TDM &dm, QStringList &changes)
+{
+    for (BankRow row : BankStore(dm).all()) {
+        for (const QString &column : BankStore::codeColumns()) {
+            QString *code = BankStore::bankCode(row, column);
+            const QString folded = digitfield::folded(*code);
+            if (folded == *code)
+                continue;
+            TDM::run(dm.common1(), u"update bank set "_s + column + u" = :v where bank_id = :id"_s,
+                     {{u"v"_s, folded}, {u"id"_s, row.bank_id}});
+            dm.common1().finish();
+            changes << u"bank %1: %2 folded to ASCII digits"_s.arg(row.bank_id).arg(column);
+        }
+    }
+}
+
 } // namespace
 
 QStringList upgrade_schema(TDM &dm)
@@ -138,5 +162,6 @@ QStringList upgrade_schema(TDM &dm)
     retitleSiteLookup(dm, changes);
     widenParameterValue(dm, changes);
     addUpdateSettings(dm, changes);
+    foldBankCodes(dm, changes);
     return changes;
 }

@@ -5,6 +5,9 @@
 #include "bank/bankformat.h"
 #include "bank/banktext.h"
 #include "bank/paymentlist.h"
+#include "bank/rialtext.h"
+#include "data/apperror.h"
+#include "data/bankstore.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
@@ -21,7 +24,7 @@ namespace {
 
 const QString kDate = u"14031129"_s;
 
-PaymentRow employee(const QString &acc, double amt, int row, const QString &kart = QString())
+PaymentRow employee(const QString &acc, qint64 amt, int row, const QString &kart = QString())
 {
     PaymentRow r;
     r.acc_no = acc;
@@ -82,7 +85,14 @@ private slots:
     void checksOfTheBank();
     void wideValuesAreRefused_data();
     void wideValuesAreRefused();
-    void blanksArePadding();
+    void accountsAreFolded();
+    void hostileAccounts_data();
+    void hostileAccounts();
+    void cardsOnlyWhereWritten();
+    void bankCodesAreDigits();
+    void rials_data();
+    void rials();
+    void readBackEveryFormat();
     void writerPutsTheFileInPlace();
     void refusalsLeaveTheOldFile();
     void seriesStoredUnchanged();
@@ -94,9 +104,9 @@ void TestBankFormats::table()
     for (const BankFormat *f : bankFormats())
         types << f->bankType();
     QCOMPARE(types.size(), 13);
-    for (const QString &t : {u"refah"_s, u"sepah"_s, u"mellat"_s, u"mellat_gorohi"_s, u"tejarat"_s, u"mellat_bon"_s,
-                             u"ATM_mellat"_s, u"eghtesade_novin"_s, u"saderat"_s, u"siba"_s, u"refah_kart"_s, u"melli"_s,
-                             u"mehr"_s})
+    for (const QString &t :
+         {u"refah"_s, u"sepah"_s, u"mellat"_s, u"mellat_gorohi"_s, u"tejarat"_s, u"mellat_bon"_s, u"ATM_mellat"_s,
+          u"eghtesade_novin"_s, u"saderat"_s, u"siba"_s, u"refah_kart"_s, u"melli"_s, u"mehr"_s})
         QVERIFY2(bankFormat(t), qPrintable(t));
     QVERIFY(!bankFormat(u"Mellat"_s)); // compared exactly
 }
@@ -234,16 +244,16 @@ void TestBankFormats::wideValuesAreRefused_data()
 {
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("acc");
-    QTest::addColumn<double>("amt");
+    QTest::addColumn<qlonglong>("amt");
     QTest::addColumn<QString>("series");
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("width");
-    QTest::newRow("refah account of 12") << u"refah"_s << u"123456789012"_s << 1.0 << u"1"_s << u"(acc_no)"_s << 7;
-    QTest::newRow("sepah amount") << u"sepah"_s << u"1"_s << 12345678901.0 << u"1"_s << u"(amt)"_s << 10;
-    QTest::newRow("mellat account") << u"mellat"_s << u"12345678901"_s << 1.0 << u"1"_s << u"(acc_no)"_s << 10;
-    QTest::newRow("refah_kart account") << u"refah_kart"_s << QString(25, u'1') << 1.0 << u"1"_s << u"(acc_no)"_s << 24;
-    QTest::newRow("refah_kart series") << u"refah_kart"_s << u"1"_s << 1.0 << u"100"_s << u"سري فايل"_s << 2;
-    QTest::newRow("saderat series") << u"saderat"_s << u"1"_s << 1.0 << u"10000"_s << u"سري فايل"_s << 4;
+    QTest::newRow("refah account of 12") << u"refah"_s << u"123456789012"_s << 1LL << u"1"_s << u"(acc_no)"_s << 7;
+    QTest::newRow("sepah amount") << u"sepah"_s << u"1"_s << 12345678901LL << u"1"_s << u"(amt)"_s << 10;
+    QTest::newRow("mellat account") << u"mellat"_s << u"12345678901"_s << 1LL << u"1"_s << u"(acc_no)"_s << 10;
+    QTest::newRow("refah_kart account") << u"refah_kart"_s << QString(25, u'1') << 1LL << u"1"_s << u"(acc_no)"_s << 24;
+    QTest::newRow("refah_kart series") << u"refah_kart"_s << u"1"_s << 1LL << u"100"_s << u"سري فايل"_s << 2;
+    QTest::newRow("saderat series") << u"saderat"_s << u"1"_s << 1LL << u"10000"_s << u"سري فايل"_s << 4;
 }
 
 // A value wider than its field is named with its width and the employee; no text is kept.
@@ -251,7 +261,7 @@ void TestBankFormats::wideValuesAreRefused()
 {
     QFETCH(QString, type);
     QFETCH(QString, acc);
-    QFETCH(double, amt);
+    QFETCH(qlonglong, amt);
     QFETCH(QString, series);
     QFETCH(QString, field);
     QFETCH(int, width);
@@ -268,17 +278,206 @@ void TestBankFormats::wideValuesAreRefused()
         QVERIFY(message.contains(u"کارگاه 1 ، رديف 12"_s));
 }
 
-void TestBankFormats::blanksArePadding()
+// Blanks around an account are dropped and Persian digits folded, in every
+// format, whether the account fits or not.
+void TestBankFormats::accountsAreFolded()
 {
     PaymentList list;
     list.append(employee(u"  1234567 "_s, 5, 4));
-    list.append(employee(u" 89 "_s, 6, 5));
-    const BankText refah = layout(u"refah"_s, list, bank(u"refah"_s));
-    QVERIFY(refah.problems.isEmpty());
-    QCOMPARE(lines(refah.result).at(0), u"1234567000000000005"_s); // too wide only by its blanks
-    QCOMPARE(lines(refah.result).at(1), u"000 89 000000000006"_s); // fits as it stands
-    QCOMPARE(lines(layout(u"mellat_bon"_s, list, bank(u"mellat_bon"_s)).result).at(2), u"2 89 6 0"_s);
-    QCOMPARE(lines(layout(u"ATM_mellat"_s, list, bank(u"ATM_mellat"_s)).result).at(2), u"2  89  6 0"_s);
+    list.append(employee(u" ۸٩ "_s, 6, 5));
+    TestFolder folder;
+    folder.connect();
+    ScriptedDialogs dialogs;
+    QTemporaryDir dest;
+    BankFileWriter writer(folder.dm());
+    const QString refah = dest.filePath(u"refah.txt"_s);
+    QVERIFY(writer.write(*bankFormat(u"refah"_s), {list, bank(u"refah"_s), u"1"_s, kDate}, refah));
+    QCOMPARE(bytesOf(refah), QByteArray("1234567000000000005\r\n0000089000000000006\r\n"));
+    const QString atm = dest.filePath(u"atm.txt"_s);
+    QVERIFY(writer.write(*bankFormat(u"ATM_mellat"_s), {list, bank(u"ATM_mellat"_s), u"1"_s, kDate}, atm));
+    QVERIFY(bytesOf(atm).endsWith("\r\n2 89 6 0\r\n"));
+}
+
+void TestBankFormats::hostileAccounts_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("shown"); // as the message shows it
+    QTest::newRow("inner blank") << u"123 456"_s << u"123 456"_s;
+    QTest::newRow("dash") << u"123-456"_s << u"123-456"_s;
+    QTest::newRow("slash") << u"12/34"_s << u"12/34"_s;
+    QTest::newRow("letter") << u"12a4"_s << u"12a4"_s;
+    QTest::newRow("persian letter") << u"12ب4"_s << u"12ب4"_s;
+    QTest::newRow("zwnj") << u"123\u200C456"_s << u"123<U+200C>456"_s;
+    QTest::newRow("zwj") << u"123\u200D456"_s << u"123<U+200D>456"_s;
+    QTest::newRow("lrm") << u"\u200E123456"_s << u"<U+200E>123456"_s;
+    QTest::newRow("rlm") << u"123456\u200F"_s << u"123456<U+200F>"_s;
+    QTest::newRow("nbsp") << u"123\u00A0456"_s << u"123<U+00A0>456"_s;
+    QTest::newRow("bom") << u"\uFEFF123456"_s << u"<U+FEFF>123456"_s;
+    QTest::newRow("tab") << u"123456\t"_s << u"123456<U+0009>"_s;
+    QTest::newRow("cr") << u"123\r456"_s << u"123<U+000D>456"_s;
+    QTest::newRow("lf") << u"123456\n"_s << u"123456<U+000A>"_s;
+    QTest::newRow("nul") << QString::fromUtf16(u"12\0 34", 6) << u"12<U+0000> 34"_s;
+    QTest::newRow("invalid iban") << u"IR062960000000100324200002"_s << u"IR062960000000100324200002"_s;
+    QTest::newRow("iban") << u"IR062960000000100324200001"_s << u"شماره شبا است ، اين نوع فايل شماره حساب مي گيرد"_s;
+}
+
+// Every format refuses the run, names every row at fault with its text shown,
+// and writes nothing.
+void TestBankFormats::hostileAccounts()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, shown);
+    TestFolder folder;
+    folder.connect();
+    ScriptedDialogs dialogs;
+    QTemporaryDir dest;
+    PaymentList list;
+    list.append(employee(account, 5, 4));
+    list.append(employee(u"1234567"_s, 6, 5));
+    list.append(employee(account, 7, 6));
+    BankFileWriter writer(folder.dm());
+    for (const BankFormat *f : bankFormats()) {
+        BankRow b = bank(f->bankType());
+        b.branch = u"1234"_s;
+        b.sarparasti_code = b.fasl = b.codamal = u"1"_s;
+        const QString path = dest.filePath(f->bankType() + u".txt"_s);
+        dialogs.clear();
+        QVERIFY2(!writer.write(*f, {list, b, u"1"_s, kDate}, path), qPrintable(f->bankType()));
+        QCOMPARE(dialogs.shown.size(), 1);
+        const QString message = dialogs.lastText();
+        QVERIFY2(message.contains(u"کارگاه 1 ، رديف 4 : شماره حساب (BANK_ACC)"_s), qPrintable(message));
+        QVERIFY(message.contains(u"کارگاه 1 ، رديف 6"_s));
+        QVERIFY(!message.contains(u"کارگاه 1 ، رديف 5"_s));
+        QVERIFY2(message.contains(shown), qPrintable(message));
+        QVERIFY(!QFile::exists(path));
+    }
+    QCOMPARE(QDir(dest.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+}
+
+// Cards only where the format writes them: refah_kart.
+void TestBankFormats::cardsOnlyWhereWritten()
+{
+    TestFolder folder;
+    folder.connect();
+    ScriptedDialogs dialogs;
+    QTemporaryDir dest;
+    PaymentList list;
+    list.append(employee(u"1234567"_s, 5, 4, u"6037-9912"_s));
+    list.append(employee(u"1234568"_s, 5, 5));
+    BankFileWriter writer(folder.dm());
+    QVERIFY(
+        writer.write(*bankFormat(u"mellat"_s), {list, bank(u"mellat"_s), u"1"_s, kDate}, dest.filePath(u"m.txt"_s)));
+    BankRow b = bank(u"refah_kart"_s);
+    b.branch = u"1234"_s;
+    QVERIFY(!writer.write(*bankFormat(u"refah_kart"_s), {list, b, u"1"_s, kDate}, dest.filePath(u"r.dat"_s)));
+    QVERIFY(dialogs.lastText().contains(u"کارگاه 1 ، رديف 4 : شماره کارت (BANK_KART)"_s));
+    QVERIFY(!dialogs.lastText().contains(u"رديف 5"_s)); // no card is no fault
+}
+
+// The office's codes: Persian digits folded (also in the proposed name), anything else refused.
+void TestBankFormats::bankCodesAreDigits()
+{
+    TestFolder folder;
+    folder.connect();
+    ScriptedDialogs dialogs;
+    QTemporaryDir dest;
+    BankRow b = bank(u"saderat"_s);
+    b.branch = u"۱۲۳"_s;
+    b.code_daste = u"٤٥ "_s;
+    BankFileWriter writer(folder.dm());
+    // A folder given beforehand takes the proposed name.
+    QVERIFY(writer.write(*bankFormat(u"saderat"_s), {workedList(), b, u"7"_s, kDate}, dest.path()));
+    QCOMPARE(writer.writtenPath, dest.filePath(u"01230045.007"_s));
+    QVERIFY(bytesOf(dest.filePath(u"01230045.007"_s)).startsWith("012300450007"));
+
+    b.code_daste = u"4\n5"_s;
+    dialogs.clear();
+    QVERIFY(!writer.write(*bankFormat(u"saderat"_s), {workedList(), b, u"7"_s, kDate}, dest.filePath(u"x.1"_s)));
+    QVERIFY(dialogs.lastText().contains(u"کد دسته (code_daste)"_s));
+    QVERIFY(dialogs.lastText().contains(u"4<U+000A>5"_s));
+
+    // The bank editor and the command line store them folded, and refuse the rest.
+    BankStore store(folder.dm());
+    BankRow row = *store.find(1);
+    row.branch = u" ۰۱۲ "_s;
+    store.update(row);
+    QCOMPARE(store.find(1)->branch, u"012"_s);
+    row.fasl = u"12-3"_s;
+    QVERIFY_THROWS_EXCEPTION(AppError, store.update(row));
+    QCOMPARE(store.find(1)->fasl, QString());
+}
+
+void TestBankFormats::rials_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qlonglong>("value");
+    QTest::newRow("whole") << u" 2500000 "_s << int(RialText::Whole) << 2500000LL;
+    QTest::newRow("zero decimals") << u"2500000.00"_s << int(RialText::Whole) << 2500000LL;
+    QTest::newRow("exponent") << u"2.5E+6"_s << int(RialText::Whole) << 2500000LL;
+    QTest::newRow("negative") << u"-5"_s << int(RialText::Whole) << -5LL;
+    QTest::newRow("past 2^53") << u"9007199254740993"_s << int(RialText::Whole) << 9007199254740993LL;
+    QTest::newRow("largest") << u"9223372036854775807"_s << int(RialText::Whole) << 9223372036854775807LL;
+    QTest::newRow("too large") << u"9223372036854775808"_s << int(RialText::TooLarge) << 0LL;
+    QTest::newRow("fraction") << u"2500000.5"_s << int(RialText::Fraction) << 0LL;
+    QTest::newRow("small exponent") << u"25E-1"_s << int(RialText::Fraction) << 0LL;
+    QTest::newRow("separator") << u"2,500,000"_s << int(RialText::NotNumber) << 0LL;
+    QTest::newRow("empty") << QString() << int(RialText::NotNumber) << 0LL;
+    QTest::newRow("letters") << u"12a"_s << int(RialText::NotNumber) << 0LL;
+}
+
+void TestBankFormats::rials()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(qlonglong, value);
+    qint64 got = 0;
+    QCOMPARE(int(readRials(text, got)), kind);
+    if (kind == int(RialText::Whole))
+        QCOMPARE(got, value);
+}
+
+// Every format's file, read back by its own layout, gives the list's count,
+// total, accounts and amounts; one changed figure is found.
+void TestBankFormats::readBackEveryFormat()
+{
+    TestFolder folder;
+    folder.connect();
+    ScriptedDialogs dialogs;
+    QTemporaryDir dest;
+    PaymentList list = workedList();
+    list.append(employee(u"0042"_s, 9007199254740993, 6, u"6219861000000001"_s)); // past 2^53 in most
+    BankFileWriter writer(folder.dm());
+    for (const BankFormat *f : bankFormats()) {
+        BankRow b = bank(f->bankType());
+        b.branch = u"1234"_s;
+        b.sarparasti_code = b.fasl = b.codamal = u"1"_s;
+        // The formats whose amount fields take more than 15 digits carry one past 2^53.
+        const bool wide = QStringList{u"refah_kart"_s, u"mellat_bon"_s, u"ATM_mellat"_s, u"eghtesade_novin"_s}.contains(
+            f->bankType());
+        const PaymentList l = wide ? list : workedList();
+        // melli's table under a name of the office's own, not ending in .dbf.
+        const QString ext = f->bankType() == u"melli"_s  ? u".1403"_s
+                            : f->bankType() == u"mehr"_s ? u".xlsx"_s
+                                                         : u".txt"_s;
+        const QString path = dest.filePath(f->bankType() + ext);
+        QVERIFY2(writer.write(*f, {l, b, u"1"_s, kDate}, path), qPrintable(f->bankType() + dialogs.lastText()));
+        QVERIFY(dialogs.lastText().endsWith(u"read back: %1 payments, total %2"_s.arg(l.cnt).arg(l.amt_sum)));
+        const BankFileContents back = f->readBack(path, b, QString());
+        QVERIFY2(back.problems.isEmpty(), qPrintable(back.problems.join(u'\n')));
+        QCOMPARE(back.payments.size(), l.list.size());
+        QCOMPARE(back.total, l.amt_sum);
+        QVERIFY(compareWithList(back, l).isEmpty());
+        if (f->writesFile())
+            continue;
+        // A digit of the last amount changed: the header disagrees, or the list does.
+        QByteArray bytes = bytesOf(path);
+        const qsizetype at = bytes.lastIndexOf('5');
+        QVERIFY(at > 0);
+        bytes[at] = '4';
+        const BankFileContents tampered = readTextFile(f->textLayout(b), bytes);
+        QVERIFY2(!compareWithList(tampered, l).isEmpty(), qPrintable(f->bankType()));
+    }
 }
 
 void TestBankFormats::writerPutsTheFileInPlace()
@@ -295,7 +494,7 @@ void TestBankFormats::writerPutsTheFileInPlace()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
                              "0000000002000000007500000\r\n"));
     QCOMPARE(bytes.size(), 3 + 27 + 2 * 74);
-    QCOMPARE(dialogs.lastText(), u"با موفقيت خاتمه يافت"_s);
+    QCOMPARE(dialogs.lastText(), u"با موفقيت خاتمه يافت\r\nread back: 2 payments, total 7500000"_s);
 
     const QString refah = dest.filePath(u"refah.txt"_s);
     QVERIFY(writer.write(*bankFormat(u"refah"_s), {list, bank(u"refah"_s), u"1"_s, kDate}, refah));

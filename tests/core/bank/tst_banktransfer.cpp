@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void fileOfTwoWorkshops();
     void emptyListIsNoSuccess();
     void stoppedRunWritesNothing();
+    void endRowDetected();
 };
 
 void TestBankTransfer::twoWorkshops()
@@ -54,12 +56,12 @@ void TestBankTransfer::twoWorkshops()
     Fixture f;
     const PaymentList list = BankTransfer(f.folder.dm()).fill_bank_list(f.settings(u"۴, 3"_s, {}, {}));
     QCOMPARE(list.cnt, 4);
-    QCOMPARE(list.amt_sum, 8500000.0);
+    QCOMPARE(list.amt_sum, qint64(8500000));
     QStringList rows;
     for (const PaymentRow &r : list.list)
         rows << u"%1/%2 %3 %4 %5 %6"_s.arg(r.site_code)
                     .arg(r.sheet_row)
-                    .arg(r.emp_no, r.acc_no, QString::number(r.amt, 'f', 0), r.f_name);
+                    .arg(r.emp_no, r.acc_no, QString::number(r.amt), r.f_name);
     QCOMPARE(rows, (QStringList{u"3/2 101 1234567 2500000 محمد"_s, u"3/5 104  777  3000000 علي"_s,
                                 u"4/4 301 4001 1000000 "_s, u"4/5 302 4002 2000000 "_s}));
     QCOMPARE(list.list.first().kart_no, u"6037991234567890"_s);
@@ -95,7 +97,7 @@ void TestBankTransfer::rowsThatCannotBePaid()
     setSiteRows(f.folder.dm(), 3, 5, 4);
     const PaymentList none = BankTransfer(f.folder.dm()).fill_bank_list(f.settings(u"3"_s, {}, {}));
     QCOMPARE(none.cnt, 0);
-    QCOMPARE(none.amt_sum, 0.0);
+    QCOMPARE(none.amt_sum, qint64(0));
 }
 
 void TestBankTransfer::mappingCheckOverEveryWorkshop()
@@ -152,7 +154,7 @@ void TestBankTransfer::fileOfTwoWorkshops()
     QVERIFY(transfer.generate(f.settings(u"3,4"_s, u"11"_s, out)));
     QCOMPARE(bytesOf(out), QByteArray("00000000000000008500000031129\r\n"
                                       "00012345670000002500000031129\r\n"
-                                      "00000 777 0000003000000031129\r\n"
+                                      "00000007770000003000000031129\r\n"
                                       "00000040010000001000000031129\r\n"
                                       "00000040020000002000000031129\r\n"));
     QVERIFY(f.dialogs.lastText().startsWith(u"با موفقيت خاتمه يافت\r\n2 کارمند"_s));
@@ -219,6 +221,51 @@ void TestBankTransfer::stoppedRunWritesNothing()
                  QStringList{u"saderat.txt"_s});
         QCOMPARE(BankStore(f.folder.dm()).find(1)->bank_file_seri.toString(), u"7"_s);
         QVERIFY(transfer.lastFile.isEmpty());
+    }
+}
+
+// A workshop with smart end detection and no end row stored is read to the
+// row before its first blank insurance number, first or further in the list;
+// one whose rows cannot be known stops the run, naming it and the setting.
+void TestBankTransfer::endRowDetected()
+{
+    Fixture f;
+    QSqlQuery q(f.folder.dm().UniConnection1());
+    TDM::run(q, u"insert into dskwor(site_code, line_no, bime_field, descr, excel_col, for_bime, enabled, for_paylist) "
+                u"values (3, 50, 'DSW_ID1', 'DSW_ID1', 'A', 1, 1, 0), (4, 51, 'DSW_ID1', 'DSW_ID1', 'A', 1, 1, 0)"_s);
+    TDM::run(q, u"update site set end_no = null, excel_end_detect = 1"_s);
+    BankTransfer transfer(f.folder.dm());
+    const BankSettings s = f.settings(u"3,4"_s, u"11"_s, QString());
+    QCOMPARE(s.end_no, QString());
+    QCOMPARE(transfer.check(s), BankBox::None); // no end row to enter in a box that is read only
+    const PaymentList list = transfer.fill_bank_list(s);
+    QCOMPARE(list.cnt, 4);
+    QCOMPARE(list.amt_sum, qint64(8500000));
+    QCOMPARE(list.detectedEnds, (QList<QPair<qint64, int>>{{3, 5}, {4, 5}}));
+
+    struct Case {
+        const char16_t *sql;
+        const char16_t *setting;
+    };
+    const Case cases[] = {
+        {u"update site set excel_end_detect = 0 where site_code = 4", u"(end_no)"},
+        {u"update site set start_no = null where site_code = 4", u"(start_no)"},
+        {u"delete from dskwor where site_code = 4 and bime_field = 'DSW_ID1'", u"(DSW_ID1)"},
+    };
+    for (const Case &c : cases) {
+        TDM::run(q, u"update site set start_no = 4, excel_end_detect = 1 where site_code = 4"_s);
+        TDM::run(
+            q, u"insert or ignore into dskwor(site_code, line_no, bime_field, descr, excel_col, for_bime, enabled, "
+               u"for_paylist) select 4, 51, 'DSW_ID1', 'DSW_ID1', 'A', 1, 1, 0 where not exists (select 1 from dskwor "
+               u"where site_code = 4 and bime_field = 'DSW_ID1')"_s);
+        TDM::run(q, QString::fromUtf16(c.sql));
+        try {
+            transfer.fill_bank_list(s);
+            QFAIL("the workshop was left out");
+        } catch (const AppError &e) {
+            QVERIFY2(e.message().startsWith(u"کارگاه 4 : "_s), qPrintable(e.message()));
+            QVERIFY(e.message().contains(QString::fromUtf16(c.setting)));
+        }
     }
 }
 

@@ -22,7 +22,7 @@ namespace {
 
 const QString kDate = u"14031129"_s;
 
-PaymentList listOf(const QList<QPair<QString, double>> &rows)
+PaymentList listOf(const QList<QPair<QString, qint64>> &rows)
 {
     PaymentList list;
     int sheetRow = 4;
@@ -127,7 +127,7 @@ private slots:
         const PaymentList list = listOf({{u"01234567890123456789"_s, 2500000}, {u"89"_s, 987654321012345}});
         QCOMPARE(bankFormat(u"melli"_s)->proposedName(input(list, u"melli"_s)), u"BMIPYROL.DBF"_s);
         QVERIFY(writer.write(*bankFormat(u"melli"_s), input(list, u"melli"_s), path));
-        QCOMPARE(dialogs.lastText(), u"با موفقيت خاتمه يافت"_s);
+        QCOMPARE(dialogs.lastText(), u"با موفقيت خاتمه يافت\r\nread back: 2 payments, total 987654323512345"_s);
         const PythonRun got = runPython(u"dbase/readback.py"_s, {path});
         QVERIFY2(got.status == 0, got.err.constData());
         const PythonRun tpl = runPython(u"dbase/readback.py"_s, {MelliFormat::templatePath()});
@@ -169,7 +169,7 @@ private slots:
         old.write("old");
         old.close();
         BankFileWriter writer(m_folder->dm());
-        const PaymentList list = listOf({{u"012345678901234567890"_s, 5}, {u"1"_s, 1e15}});
+        const PaymentList list = listOf({{u"012345678901234567890"_s, 5}, {u"1"_s, 1000000000000000}});
         QVERIFY(!writer.write(*bankFormat(u"melli"_s), input(list, u"melli"_s), path));
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(dialogs.lastText().contains(u"کارگاه 1 ، رديف 4"_s));
@@ -188,7 +188,7 @@ private slots:
     }
 
     // Row 1: N, the count, the company account, the total; then account and
-    // amount per employee, the amount rounded and an amount past 32 bits exact.
+    // amount per employee, an amount past 32 bits exact.
     void mehrCells()
     {
         QFETCH(QString, name);
@@ -198,12 +198,12 @@ private slots:
         const QString path = dest.filePath(name);
         dialogs.saveFiles = {path};
         BankFileWriter writer(m_folder->dm());
-        const PaymentList list = listOf({{u"1234567"_s, 2500000.6}, {u"89"_s, 3000000000.0}});
+        const PaymentList list = listOf({{u"1234567"_s, 2500001}, {u"89"_s, 3000000000}});
         const BankFileInput in = input(list, u"mehr"_s);
         writer.workbookPassword = password;
         QCOMPARE(bankFormat(u"mehr"_s)->proposedName(in), u"mehr_bank.xls"_s);
         QVERIFY(writer.write(*bankFormat(u"mehr"_s), in, QString()));
-        QCOMPARE(dialogs.lastText(), u"با موفقيت خاتمه يافت"_s);
+        QCOMPARE(dialogs.lastText(), u"با موفقيت خاتمه يافت\r\nread back: 2 payments, total 3002500001"_s);
         const PythonRun got = readWorkbookBack(path, password);
         QVERIFY2(got.status == 0, got.err.constData());
         QCOMPARE(got.json()[u"sheets"_s].toArray(), QJsonArray{u"لیست بانک"_s});
@@ -212,7 +212,7 @@ private slots:
         QCOMPARE(cells[u"A1"_s].toString(), u"N"_s);
         QCOMPARE(cells[u"C1"_s].toDouble(), 2.0);
         QCOMPARE(cells[u"E1"_s].toString(), u"0210987654001"_s);
-        QCOMPARE(cells[u"G1"_s].toDouble(), 3002500000.6);
+        QCOMPARE(cells[u"G1"_s].toDouble(), 3002500001.0);
         QCOMPARE(cells[u"E2"_s].toString(), u"1234567"_s);
         QCOMPARE(cells[u"G2"_s].toDouble(), 2500001.0);
         QCOMPARE(cells[u"E3"_s].toString(), u"89"_s);
