@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,14 +51,21 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     lblSeries = new QLabel(u"سري فايل :"_s);
     cxCurrencyEdit1 = numberBox();
     edtDate = new QLineEdit;
-    edtDate->setInputMask(u"0000/00/00;_"_s);
+    // YYYY/MM/DD in the digits of either keyboard; the core folds them.
+    static const QRegularExpression date(
+        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,8}|"
+        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,4}(/[0-9\u06F0-\u06F9\u0660-\u0669]{0,2}){0,2}"_s);
+    edtDate->setValidator(new QRegularExpressionValidator(date, edtDate));
     edtDate->setLayoutDirection(Qt::LeftToRight);
     edtDate->setText(today());
     edtDate->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
 
     auto *form = new QFormLayout;
     form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
-    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(
+        QString(),
+        noteLabel(
+            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     workbook.addRows(form);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
@@ -152,8 +160,8 @@ void TfrmBankRep::load_settings(const QString &sites)
 
 void TfrmBankRep::cxLookupComboBox1PropertiesChange()
 {
-    const QString bankId = cxLookupComboBox1->currentIndex() < 0 ? QString()
-                                                                   : cxLookupComboBox1->currentData().toString();
+    const QString bankId =
+        cxLookupComboBox1->currentIndex() < 0 ? QString() : cxLookupComboBox1->currentData().toString();
     const bool shown = !bankId.isEmpty() && m_transfer->seriesShown(bankId);
     lblSeries->setVisible(shown);
     cxCurrencyEdit1->setVisible(shown);
@@ -199,10 +207,15 @@ void TfrmBankRep::cxButton1Click()
     lblResult->clear();
     bool written = false;
     progressStrip->run([&] { written = m_transfer->generate(settingsFromBoxes(), &failed); });
+    // The end row found in the first workshop's sheet, in its read-only box.
+    const QList<QPair<qint64, int>> &ends = m_transfer->list.detectedEnds;
+    const std::optional<SiteRow> first = first_site(DM(), cxButtonEdit1->text());
+    if (!ends.isEmpty() && first && ends.first().first == first->site_code)
+        workbook.endNo->setText(QString::number(ends.first().second));
     if (written) {
         const PaymentList &list = m_transfer->list;
         lblResult->setText(u"فايل : %1\nتعداد : %2    جمع مبلغ : %3 ريال"_s.arg(
-            ltrIsolate(m_transfer->lastFile), QString::number(list.cnt), formatRials(list.amt_sum)));
+            ltrIsolate(m_transfer->lastFile), QString::number(list.cnt), formatWholeRials(list.amt_sum)));
         cxLookupComboBox1PropertiesChange(); // the series stored with the file
     }
     focusBox(boxOf(failed));

@@ -121,6 +121,9 @@ void TMessageForm::addButtons(TMsgDlgButtons buttons, int top)
 {
     const int defaultResult = MessageTexts::defaultButtonResult(buttons);
     const int cancelResult = MessageTexts::cancelButtonResult(buttons);
+    // Closing a question without a button is its No (or Cancel), never its Yes.
+    if (cancelResult != mrNone)
+        m_cancelResult = cancelResult;
     int x = (width() - m_metrics.buttonGroupWidth) / 2;
     // Table order is the order on the screen, left to right, whatever the
     // direction of the text.
@@ -159,7 +162,7 @@ void TMessageForm::keyPressEvent(QKeyEvent *event)
 
 void TMessageForm::reject()
 {
-    done(mrCancel);
+    done(m_cancelResult);
 }
 
 int execMessageDialog(const QString &text, TMsgDlgType kind, TMsgDlgButtons buttons, int helpContext)

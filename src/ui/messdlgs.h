@@ -40,6 +40,7 @@ public slots:
 private:
     void addButtons(TMsgDlgButtons buttons, int top);
     QPushButton *m_cancelButton = nullptr;
+    int m_cancelResult = mrCancel; // what Esc, the title bar's X and Alt+F4 answer
     Metrics m_metrics{};
 };
 

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -49,10 +50,7 @@ struct FormFixture {
         form->cxButtonEdit1->setText(sites);
         form->edtExcelPassword->setFocus();
     }
-    void chooseBank(qint64 id)
-    {
-        form->cxLookupComboBox1->setCurrentIndex(form->cxLookupComboBox1->findData(id));
-    }
+    void chooseBank(qint64 id) { form->cxLookupComboBox1->setCurrentIndex(form->cxLookupComboBox1->findData(id)); }
     void run() { QTest::mouseClick(form->cxButton1, Qt::LeftButton); }
 };
 
@@ -89,7 +87,7 @@ void TestFrmBankRep::onlyWorkshopChosenByItself()
     QCOMPARE(QApplication::focusWidget(), f.form->cxLookupComboBox1);
     QVERIFY(f.form->cxCurrencyEdit1->isVisible());
     QCOMPARE(f.form->cxCurrencyEdit1->text(), u"1"_s); // no series stored yet
-    f.chooseBank(11);                                   // tejarat numbers nothing
+    f.chooseBank(11);                                  // tejarat numbers nothing
     QVERIFY(!f.form->cxCurrencyEdit1->isVisible() && !f.form->lblSeries->isVisible());
     QVERIFY(!f.form->progressStrip->isVisible());
     QCOMPARE(f.form->edtExcelPassword->echoMode(), QLineEdit::Password);
@@ -106,14 +104,19 @@ void TestFrmBankRep::fileOfTwoWorkshops()
     QCOMPARE(f.form->cxCurrencyEdit3->text(), u"2"_s); // workshop 3
     QCOMPARE(f.form->cxCurrencyEdit4->text(), u"5"_s);
     f.chooseBank(11);
-    f.form->edtDate->setText(u"14031129"_s);
+    f.form->edtDate->clear();
+    for (const QChar c : u"۱۴۰۳/۱۱/۲۹"_s) { // typed on a Persian keyboard
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(f.form->edtDate, &key);
+    }
+    QCOMPARE(f.form->edtDate->text(), u"۱۴۰۳/۱۱/۲۹"_s);
     const QString out = f.dest.filePath(u"tejarat.txt"_s);
     f.dialogs.saveFiles << out;
     f.run();
     QVERIFY2(f.dialogs.lastText().startsWith(u"با موفقيت خاتمه يافت"_s), qPrintable(f.dialogs.lastText()));
     QCOMPARE(bytesOf(out), QByteArray("00000000000000008500000031129\r\n"
                                       "00012345670000002500000031129\r\n"
-                                      "00000 777 0000003000000031129\r\n"
+                                      "00000007770000003000000031129\r\n"
                                       "00000040010000001000000031129\r\n"
                                       "00000040020000002000000031129\r\n"));
     QVERIFY(f.form->lblResult->text().contains(u"8,500,000"_s));

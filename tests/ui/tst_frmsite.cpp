@@ -345,12 +345,14 @@ private slots:
         exec(u"insert into dskwor (site_code, line_no, bime_field) values (6, 1, 'DSW_ID1')"_s);
         f.key(Qt::Key_F5);
         f.selectRow(3);
-        f.dialogs.answers = {mrNo, mrYes};
+        f.dialogs.answers = {mrNo, mrCancel, mrYes};
         f.form->deleteClick();
         QCOMPARE(f.dialogs.lastText(), u"سايت شش با کد 6 حذف خواهد شد ، آيا مطمئن هستيد؟ "_s);
         QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtConfirmation);
         QCOMPARE(f.dialogs.shown.last().buttons, mbYesNo);
         QCOMPARE(SiteStore(DM()).count(), 4); // No keeps it
+        f.form->deleteClick();                // the question closed without an answer keeps it too
+        QCOMPARE(SiteStore(DM()).count(), 4);
         f.form->deleteClick();
         QCOMPARE(SiteStore(DM()).codes(), (QList<qint64>{1, 2, 5}));
         QCOMPARE(mappingRows(6), 0);

@@ -56,11 +56,15 @@ private slots:
         QCOMPARE(runWithKey(form, key), result);
     }
 
-    void closeBoxAnswersCancel()
+    // The title bar's X and Alt+F4 answer as Esc does: No, or Cancel where there is one.
+    void closeBoxAnswersNoOrCancel()
     {
-        TMessageForm form(u"متن"_s, TMsgDlgType::mtConfirmation, mbYesNo);
-        QTimer::singleShot(0, &form, [&form] { form.close(); });
-        QCOMPARE(form.exec(), 2);
+        TMessageForm yesNo(u"متن"_s, TMsgDlgType::mtConfirmation, mbYesNo);
+        QTimer::singleShot(0, &yesNo, [&yesNo] { yesNo.close(); });
+        QCOMPARE(yesNo.exec(), 7);
+        TMessageForm withCancel(u"متن"_s, TMsgDlgType::mtConfirmation, mbYesNoCancel);
+        QTimer::singleShot(0, &withCancel, [&withCancel] { withCancel.close(); });
+        QCOMPARE(withCancel.exec(), 2);
     }
 
     void escWithoutCancelButtonDoesNothing()

@@ -104,7 +104,7 @@ SiteRow TfrmSite::editedRow(bool inserting) const
 
 bool TfrmSite::siteBeforePost(SiteRow &row, bool inserting)
 {
-    if (row.site_name.isEmpty()) {
+    if (row.site_name.trimmed().isEmpty()) { // a name of blanks is no name
         ShowInformation(u"نام سايت را وارد کنيد"_s);
         edtName->setFocus();
         return false;
@@ -162,7 +162,8 @@ void TfrmSite::deleteRow(int row)
     const SiteRow &r = m_rows[row];
     const QString question =
         u"سايت "_s + r.site_name + u" با کد "_s + QString::number(r.site_code) + u" حذف خواهد شد ، آيا مطمئن هستيد؟ "_s;
-    if (MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrNo)
+    // Only Yes deletes: Esc or closing the question keeps the workshop.
+    if (MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) != mrYes)
         return;
     // Its mapping rows go with it, or the next workshop given its number
     // would take them over.
