@@ -101,21 +101,21 @@ private slots:
         f.form->grid()->setCurrentIndex(f.form->grid()->model()->index(row, idColumn));
         const qint64 id = f.cell(row, idColumn).toLongLong();
         f.tell(u"f2"_s);
-        f.form->edtBranch->setText(u"O'Neil \"12\""_s);
-        f.form->edtSeri->setText(u"۴۲"_s); // Persian digits
+        f.form->edtBranch->setText(u" ۰۱۲ "_s); // Persian digits, stored as ASCII digits
+        f.form->edtSeri->setText(u"۴۲"_s);
         f.tell(u"ctrl_s"_s);
         QCOMPARE(f.form->edit_mode(), u"g"_s);
         const BankRow saved = *BankStore(DM()).find(id);
-        QCOMPARE(saved.branch, u"O'Neil \"12\""_s);
+        QCOMPARE(saved.branch, u"012"_s);
         QCOMPARE(saved.bank_file_seri, QVariant(42));
-        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"O'Neil \"12\""_s);
+        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"012"_s);
         QCOMPARE(f.cell(f.form->currentRow(), seriColumn), u"42"_s);
 
         // What another tab changed shows when this tab is activated again.
         BankRow other = saved;
         other.branch = u"777"_s;
         BankStore(DM()).update(other);
-        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"O'Neil \"12\""_s);
+        QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"012"_s);
         f.tell(u"f5"_s);
         QCOMPARE(f.cell(f.form->currentRow(), branchColumn), u"777"_s);
     }
