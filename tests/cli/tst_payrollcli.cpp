@@ -379,7 +379,7 @@ private slots:
         TestFolder folder;
         const QStringList base{u"--program-folder"_s, folder.path()};
         Run r = cli(base + QStringList{u"bank"_s, u"set"_s, u"1"_s, u"--branch"_s, u"0123"_s, u"--series"_s,
-                                       u"\u06F5"_s, u"--account"_s, u"12\t34"_s});
+                                       u"\u06F5"_s, u"--account"_s, u"\u06F1\u06F2\u06F3\u06F4"_s});
         QVERIFY2(r.status == 0, qPrintable(r.err));
         r = cli(base + QStringList{u"bank"_s, u"list"_s});
         const QStringList lines = r.out.trimmed().split(u'\n');
@@ -388,7 +388,11 @@ private slots:
         const QStringList saderat = lines.at(1).split(u'\t');
         QCOMPARE(saderat.at(2), u"0123"_s);
         QCOMPARE(saderat.at(3), u"5"_s);
-        QCOMPARE(saderat.at(9), u"12\\t34"_s); // a tab in a value cannot forge a column
+        QCOMPARE(saderat.at(9), u"1234"_s); // stored in ASCII digits
+        // A code with anything but digits is refused, its invisible characters shown.
+        r = cli(base + QStringList{u"bank"_s, u"set"_s, u"1"_s, u"--account"_s, u"12\t34"_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(u"12<U+0009>34"_s), qPrintable(r.err));
         QCOMPARE(cli(base + QStringList{u"bank"_s, u"set"_s, u"1"_s, u"--series"_s, u"x1"_s}).status, 1);
         QCOMPARE(cli(base + QStringList{u"bank"_s, u"set"_s, u"99"_s, u"--branch"_s, u"1"_s}).status, 1);
     }
