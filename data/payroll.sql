@@ -93,6 +93,7 @@ INSERT INTO parameter VALUES ('run_num', '0', 'تعداد دفعات اجراي 
 -- release key built into the program.
 INSERT INTO parameter VALUES ('update_url', '', 'نشاني سايت بروز رساني اينترنتي');
 INSERT INTO parameter VALUES ('update_public_key', '', 'کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)');
+INSERT INTO parameter VALUES ('update_applied_version', '', 'بالاترين نسخه بروز رساني که تاکنون نصب شده است');
 
 -- The workshop lookup: site_code in the middle of three columns with default_column 2, so
 -- single choice (field default_column - 1) and multiple choice (column counted from the

@@ -37,14 +37,22 @@ bool isWindows()
 
 bool run_hidden(const QString &script)
 {
-    std::wstring commandLine = L"cmd.exe /c \"\"" + QDir::toNativeSeparators(script).toStdWString() + L"\"\"";
+    // The interpreter by its full path: a cmd.exe in the current folder or on
+    // the search path must never be the one that runs the update.
+    wchar_t system[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(system, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return false;
+    const std::wstring interpreter = std::wstring(system, length) + L"\\cmd.exe";
+    std::wstring commandLine =
+        L"\"" + interpreter + L"\" /c \"\"" + QDir::toNativeSeparators(script).toStdWString() + L"\"\"";
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_HIDE;
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW | IDLE_PRIORITY_CLASS,
-                        nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(interpreter.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        CREATE_NO_WINDOW | IDLE_PRIORITY_CLASS, nullptr, nullptr, &si, &pi))
         return false;
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);

@@ -16,7 +16,10 @@ int count(TDM &dm, const QString &sql)
     return c;
 }
 
-void execute(TDM &dm, const QString &sql) { TDM::run(dm.common1(), sql); }
+void execute(TDM &dm, const QString &sql)
+{
+    TDM::run(dm.common1(), sql);
+}
 
 // The insert that gives every workshop with a DSW_ID row one new mapping row.
 QString insertMappingRow(int lineNo, const QString &field, const QString &descr, const QString &remarks)
@@ -24,16 +27,16 @@ QString insertMappingRow(int lineNo, const QString &field, const QString &descr,
     return u"INSERT INTO [dskwor]([site_code],[line_no],[bime_field],[descr],[excel_col],[remarks1],[for_bime],"
            u"[enabled],[dos_convert],[for_bank],[for_tax],[for_paylist])\n"
            u"SELECT site_code,%1,'%2','%3',null,'%4',1,1,0,0,0,0 from dskwor\n"
-           u"where bime_field='DSW_ID'"_s.arg(lineNo).arg(field, descr, remarks);
+           u"where bime_field='DSW_ID'"_s.arg(lineNo)
+               .arg(field, descr, remarks);
 }
 
 QString insertHeaderRow(int lineNo, const QString &field)
 {
     return u"INSERT INTO [dskkar]([line_no],[bime_filed],[descr],[excel_col],[remarks1],[enabled])\n"
-           u"VALUES(%1,'%2','%3',null,'%4',1)"_s
-        .arg(lineNo)
-        .arg(field, field == u"DSK_INC"_s ? u"پایه سنوات"_s : u"حق تاهل"_s,
-             u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
+           u"VALUES(%1,'%2','%3',null,'%4',1)"_s.arg(lineNo)
+               .arg(field, field == u"DSK_INC"_s ? u"پایه سنوات"_s : u"حق تاهل"_s,
+                    u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
 }
 
 // The workshop lookup as first shipped: its column titles were field names
@@ -83,6 +86,7 @@ void addUpdateSettings(TDM &dm, QStringList &changes)
     const QList<QPair<QString, QString>> rows = {
         {u"update_url"_s, u"نشاني سايت بروز رساني اينترنتي"_s},
         {u"update_public_key"_s, u"کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)"_s},
+        {u"update_applied_version"_s, u"بالاترين نسخه بروز رساني که تاکنون نصب شده است"_s},
     };
     for (const auto &[name, descr] : rows) {
         QSqlQuery &q = dm.common1();

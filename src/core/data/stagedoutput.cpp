@@ -83,11 +83,21 @@ bool isProgramFile(const QString &path)
         return false;
     if (info.isSymLink() && !info.canonicalFilePath().isEmpty() && isProgramFile(info.canonicalFilePath()))
         return true;
+    // Any case first; whether case counts is asked of the disk only for the
+    // program's own folders, so that an ordinary destination is never listed.
+    auto inside = [&](Qt::CaseSensitivity cs) {
+        for (const QString &sub : {u"/bime"_s, u"/reports"_s}) {
+            if (folder.compare(program + sub, cs) == 0 || folder.startsWith(program + sub + u'/', cs))
+                return true;
+        }
+        return false;
+    };
+    const bool there = folder.compare(program, Qt::CaseInsensitive) == 0;
+    if (!there && !inside(Qt::CaseInsensitive))
+        return false;
     const Qt::CaseSensitivity cs = ignoresCase(folder) ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (const QString &sub : {u"/bime"_s, u"/reports"_s}) {
-        if (folder.compare(program + sub, cs) == 0 || folder.startsWith(program + sub + u'/', cs))
-            return true;
-    }
+    if (inside(cs))
+        return true;
     if (folder.compare(program, cs) != 0)
         return false;
     return isProgramFileName(info.fileName(), cs) || (info.isFile() && info.isExecutable());
