@@ -7,6 +7,7 @@
 #include "history/outputhistory.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 

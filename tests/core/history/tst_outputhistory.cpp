@@ -164,6 +164,12 @@ void TestOutputHistory::historyCompareAndVerify()
                  .size(),
              2);
     QCOMPARE(f.cli({u"history"_s, u"--kind"_s, u"pdf"_s}).status, 1);
+    // The history of a workshop as a workbook: the titles, then its four files.
+    const QString book = f.out.filePath(u"history.xlsx"_s);
+    QCOMPARE(f.cli({u"history"_s, u"--site"_s, u"2"_s, u"--xlsx"_s, book}).status, 0);
+    const QString rows = f.cli({u"workbook"_s, book, u"--rows"_s, u"1-7"_s}).out;
+    QVERIFY2(rows.contains(u"کد کارگاه"_s) && rows.count(u"dskwor00.dbf"_s) == 2 && !rows.contains(u"bank-"_s),
+             qPrintable(rows));
 
     const CliRun compare = f.cli({u"compare"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"140309"_s, u"--with"_s, u"140308"_s});
     QCOMPARE(compare.status, 0);
