@@ -111,19 +111,13 @@ CREATE TABLE output_history (
   state TEXT
 );
 CREATE INDEX output_history_site_ym ON output_history(site_code, ym, kind);
-CREATE TABLE output_history_employee (
-  history_id INTEGER NOT NULL REFERENCES output_history(id) ON DELETE CASCADE,
-  row_no INTEGER NOT NULL,
-  insurance_no TEXT,
-  national_code TEXT,
-  name TEXT,
-  days INTEGER,
-  monthly_wage INTEGER,
-  insurable INTEGER,
-  account TEXT,
-  amount INTEGER
+-- The employee rows of an insurance list or a bank file, one compressed block
+-- per file: lines of insurance number, national code, name, days, monthly
+-- wage, insurable total, account and amount, separated by tabs.
+CREATE TABLE output_history_rows (
+  history_id INTEGER PRIMARY KEY REFERENCES output_history(id) ON DELETE CASCADE,
+  rows BLOB NOT NULL
 );
-CREATE INDEX output_history_employee_id ON output_history_employee(history_id);
 
 INSERT INTO parameter VALUES ('run_num', '0', 'تعداد دفعات اجراي نرم افزار');
 -- The update server: empty until the installation names one. An empty key means the

@@ -127,6 +127,13 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     r.ym = u"140308"_s;
     const double bank = timed([&] { outcome = history.record(r, paid, true); });
     std::printf("bank record of %lld employees: %.3f s\n", qint64(paid.size()), bank);
+    // Where the time goes.
+    const double hash = timed([&] { OutputHistory::sha256(bankFile); });
+    const double compare = timed([&] { MonthComparison::of(paid, paid, outputkind::bank, r.ym, r.ym); });
+    QByteArray block;
+    const double pack = timed([&] { block = HistoryStore::packRows(paid); });
+    const double unpack = timed([&] { HistoryStore::unpackRows(block); });
+    std::printf("  hash %.3f s, compare %.3f s, pack %.3f s, unpack %.3f s\n", hash, compare, pack, unpack);
     std::printf("record-seconds\t%.4f\t%.4f\n", insurance, bank);
     return 0;
 }

@@ -25,6 +25,7 @@ mkdir -p "$work/out"
 for task in insurance bank; do # a program folder each, as their own benchmarks set them up
   mkdir -p "$work/$task"
   cp "$build/seed/payroll.db" "$work/$task/"
+  cp -r "$build/bin/bime" "$work/$task/"
   sqlite3 "$work/$task/payroll.db" < "$root/bench/$task/workshop.sql"
   sqlite3 "$work/$task/payroll.db" "update site set excel_file = '$book', end_no = $((employees + 3)) where site_code = 2"
 done
@@ -39,7 +40,7 @@ best() { # best of RUNS of a command, in seconds
   echo "$best"
 }
 
-insurance=$(best "$cli" --program-folder "$work/insurance" --yes insurance --site 2 --ym 140309 --dest "$work/out")
+insurance=$(best "$cli" --program-folder "$work/insurance" --yes insurance --site 2 --ym 140309 --dest "$work/out" --smart-end)
 bank=$(best "$cli" --program-folder "$work/bank" --yes bank-file --site 2 --bank 3 --out "$work/out/1234.dat")
 read -r _ rec_ins rec_bank < <("$bench" record "$build/seed/payroll.db" "$work/out/dskwor00.dbf" "$work/out/1234.dat" |
   grep '^record-seconds')

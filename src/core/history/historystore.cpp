@@ -57,7 +57,41 @@ QList<OutputRecord> readAll(QSqlQuery &q)
     return out;
 }
 
+// A value in a line of the block: a tab or a line break would split it.
+QString field(const QString &text)
+{
+    QString out = text;
+    out.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+    return out;
+}
+
 } // namespace
+
+QByteArray HistoryStore::packRows(const QList<OutputEmployee> &rows)
+{
+    QString text;
+    text.reserve(rows.size() * 80);
+    for (const OutputEmployee &e : rows) {
+        text += field(e.insurance_no) + u'\t' + field(e.national_code) + u'\t' + field(e.name) + u'\t' +
+                QString::number(e.days) + u'\t' + QString::number(e.monthly_wage) + u'\t' +
+                QString::number(e.insurable) + u'\t' + field(e.account) + u'\t' + QString::number(e.amount) + u'\n';
+    }
+    return qCompress(text.toUtf8(), 1); // the fastest level: the rows are recorded while the clerk waits
+}
+
+QList<OutputEmployee> HistoryStore::unpackRows(const QByteArray &block)
+{
+    QList<OutputEmployee> out;
+    const QString text = QString::fromUtf8(qUncompress(block));
+    for (const QStringView line : QStringView(text).split(u'\n', Qt::SkipEmptyParts)) {
+        const QList<QStringView> f = line.split(u'\t');
+        if (f.size() != 8)
+            continue; // a damaged line compares as if absent
+        out.append({f[0].toString(), f[1].toString(), f[2].toString(), f[3].toLongLong(), f[4].toLongLong(),
+                    f[5].toLongLong(), f[6].toString(), f[7].toLongLong()});
+    }
+    return out;
+}
 
 HistoryStore::HistoryStore(TDM &dm) : m_dm(dm) {}
 
@@ -92,20 +126,9 @@ qint64 HistoryStore::insert(const OutputRecord &r, const QList<OutputEmployee> &
         id = q.lastInsertId().toLongLong();
         if (employees.isEmpty())
             return;
-        // One prepared statement for every row: tens of thousands of employees
-        // cost a few milliseconds inside the transaction.
         QSqlQuery e(m_dm.UniConnection1());
-        e.prepare(u"INSERT INTO output_history_employee (history_id, row_no, insurance_no, national_code, name, "
-                  u"days, monthly_wage, insurable, account, amount) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-        int row = 0;
-        for (const OutputEmployee &x : employees) {
-            const QVariantList values{id,     ++row,          x.insurance_no, x.national_code, x.name,
-                                      x.days, x.monthly_wage, x.insurable,    x.account,       x.amount};
-            for (int i = 0; i < values.size(); ++i)
-                e.bindValue(i, values.at(i));
-            if (!e.exec())
-                throw DbError(e.lastError().text());
-        }
+        TDM::run(e, u"INSERT INTO output_history_rows (history_id, rows) VALUES (:id, :rows)"_s,
+                 {{u"id"_s, id}, {u"rows"_s, packRows(employees)}});
     });
     return id;
 }
@@ -149,16 +172,8 @@ std::optional<OutputRecord> HistoryStore::find(qint64 id) const
 QList<OutputEmployee> HistoryStore::employees(qint64 historyId) const
 {
     QSqlQuery q(m_dm.UniConnection1());
-    q.setForwardOnly(true);
-    TDM::run(q,
-             u"SELECT insurance_no, national_code, name, days, monthly_wage, insurable, account, amount "
-             u"FROM output_history_employee WHERE history_id = :id ORDER BY row_no"_s,
-             {{u"id"_s, historyId}});
-    QList<OutputEmployee> out;
-    while (q.next())
-        out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toLongLong(),
-                    q.value(4).toLongLong(), q.value(5).toLongLong(), q.value(6).toString(), q.value(7).toLongLong()});
-    return out;
+    TDM::run(q, u"SELECT rows FROM output_history_rows WHERE history_id = :id"_s, {{u"id"_s, historyId}});
+    return q.next() ? unpackRows(q.value(0).toByteArray()) : QList<OutputEmployee>{};
 }
 
 std::optional<OutputRecord> HistoryStore::latest(qint64 siteCode, const QString &kind, const QString &ym,

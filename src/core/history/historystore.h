@@ -29,6 +29,10 @@ public:
     // The statement of records() for a dataset (the export); its parameters in `params`.
     static QString listSql(const OutputFilter &filter, QVariantMap &params);
 
+    // The employee rows as the one block output_history_rows keeps.
+    static QByteArray packRows(const QList<OutputEmployee> &rows);
+    static QList<OutputEmployee> unpackRows(const QByteArray &block);
+
 private:
     TDM &m_dm;
 };

@@ -1,5 +1,8 @@
 #include "history/monthcomparison.h"
 
+#include "persian/codepage1256.h"
+#include "persian/stom.h"
+
 #include <QHash>
 #include <cmath>
 
@@ -7,10 +10,19 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString who(const OutputEmployee &e)
+// The insurance number (else the national code) and the name; an insurance
+// list's names are decoded from Iran System text here, for the few shown.
+QString who(const OutputEmployee &e, bool dosName)
 {
     const QString code = !e.insurance_no.isEmpty() ? e.insurance_no : e.national_code;
-    return (code + u' ' + e.name).trimmed();
+    QString name = e.name;
+    if (dosName) {
+        QStringList parts = name.split(nameSeparator);
+        for (QString &part : parts)
+            part = TStoM::dostowin(cp1256::decode(part.toLatin1())).trimmed();
+        name = parts.join(u' ');
+    }
+    return (code + u' ' + name.trimmed()).trimmed();
 }
 
 bool movedMuch(qint64 before, qint64 now)
@@ -23,7 +35,7 @@ bool movedMuch(qint64 before, qint64 now)
 }
 
 void add(QList<MonthComparison::Group> &groups, const QString &title, const QList<const OutputEmployee *> &rows,
-         const std::function<QString(const OutputEmployee &)> &text = who)
+         const std::function<QString(const OutputEmployee &)> &text)
 {
     if (rows.isEmpty())
         return;
@@ -84,17 +96,18 @@ MonthComparison MonthComparison::of(const QList<OutputEmployee> &before, const Q
         if (!insurance && p->account != e.account)
             account << &e;
     }
-    add(c.groups, u"کارکنان ماه "_s + ymText(oldYm) + u" که در اين ماه نيستند"_s, gone);
-    add(c.groups, u"کارکنان جديد"_s, added);
+    auto named = [insurance](const OutputEmployee &e) { return who(e, insurance); };
+    add(c.groups, u"کارکنان ماه "_s + ymText(oldYm) + u" که در اين ماه نيستند"_s, gone, named);
+    add(c.groups, u"کارکنان جديد"_s, added, named);
     add(c.groups, u"تغيير بيش از 30 درصد دستمزد ماهانه يا جمع مشمول"_s, wage, [&](const OutputEmployee &e) {
         const OutputEmployee *p = previousOf.value(&e);
-        return who(e) + u" : "_s + QString::number(p->monthly_wage) + u" → "_s + QString::number(e.monthly_wage);
+        return named(e) + u" : "_s + QString::number(p->monthly_wage) + u" → "_s + QString::number(e.monthly_wage);
     });
     add(c.groups, u"روزهاي کارکرد کمتر از ماه کامل"_s, days, [&](const OutputEmployee &e) {
-        return who(e) + u" : "_s + QString::number(previousOf.value(&e)->days) + u" → "_s + QString::number(e.days);
+        return named(e) + u" : "_s + QString::number(previousOf.value(&e)->days) + u" → "_s + QString::number(e.days);
     });
     add(c.groups, u"شماره حساب تغيير کرده"_s, account, [&](const OutputEmployee &e) {
-        return who(e) + u" : "_s + previousOf.value(&e)->account + u" → "_s + e.account;
+        return named(e) + u" : "_s + previousOf.value(&e)->account + u" → "_s + e.account;
     });
     return c;
 }

@@ -4,7 +4,6 @@
 #include "data/messages.h"
 #include "data/querydataset.h"
 #include "data/tdm.h"
-#include "dbase/dbftable.h"
 #include "history/historystore.h"
 #include "persian/stom.h"
 #include "sheets/datasetexport.h"
@@ -133,27 +132,58 @@ QList<VerifyResult> OutputHistory::verify(const OutputFilter &filter) const
     return out;
 }
 
+// The table is read straight from its bytes: the dBase layer's field-by-name
+// reads cost more than the list itself, and only seven fields are wanted.
 QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPath)
 {
-    const QFileInfo info(workerPath);
-    DbfTable table;
-    table.open(info.absolutePath(), info.fileName(), true);
-    const bool hasNational = table.hasField(u"PER_NATCOD"_s);
+    QFile file(workerPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(u"فايل "_s + pathForMessage(workerPath) + u" خوانده نشد"_s);
+    const QByteArray b = file.readAll();
+    auto number = [&b](int at, int bytes) {
+        qint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | uchar(b.at(at + i));
+        return v;
+    };
+    if (b.size() < 32)
+        throw AppError(u"فايل "_s + pathForMessage(workerPath) + u" جدول dBase نيست"_s);
+    const qint64 count = number(4, 4), headerLength = number(8, 2), recordLength = number(10, 2);
+    struct Field {
+        int offset = -1, length = 0;
+    };
+    QHash<QByteArray, Field> fields;
+    int offset = 1; // after the deletion flag
+    for (int at = 32; at + 32 <= headerLength && at < b.size() && b.at(at) != 0x0D; at += 32) {
+        const QByteArray name = b.mid(at, 11).split('\0').first().toUpper();
+        const int length = uchar(b.at(at + 16));
+        fields.insert(name, {offset, length});
+        offset += length;
+    }
+    const Field no = fields.value("DSW_ID1"), code = fields.value("PER_NATCOD"), first = fields.value("DSW_FNAME"),
+                last = fields.value("DSW_LNAME"), days = fields.value("DSW_DD"), wage = fields.value("DSW_MAH"),
+                insurable = fields.value("DSW_MASH");
     QList<OutputEmployee> out;
-    out.reserve(table.recordCount());
-    for (int i = 0; i < table.recordCount(); ++i) {
-        table.go(i);
-        if (table.isDeleted())
+    out.reserve(int(count));
+    for (qint64 r = 0; r < count; ++r) {
+        const qint64 at = headerLength + r * recordLength;
+        if (at + recordLength > b.size())
+            break;
+        if (b.at(at) == '*')
             continue;
+        auto raw = [&](const Field &f) {
+            return f.offset < 0 ? QByteArray() : b.mid(at + f.offset, f.length).replace('\0', ' ').trimmed();
+        };
+        // Names stay as the file holds them (Iran System text): decoding ten
+        // thousand of them costs more than the list; the notes decode the few they show.
+        auto text = [&](const Field &f) { return QString::fromLatin1(raw(f)); };
         OutputEmployee e;
-        e.insurance_no = table.fieldText(u"DSW_ID1"_s).trimmed();
-        e.national_code = hasNational ? table.fieldText(u"PER_NATCOD"_s).trimmed() : QString();
-        e.name = (TStoM::dostowin(table.fieldText(u"DSW_FNAME"_s)).trimmed() + u' ' +
-                  TStoM::dostowin(table.fieldText(u"DSW_LNAME"_s)).trimmed())
-                     .trimmed();
-        e.days = std::llround(table.fieldNumber(u"DSW_DD"_s));
-        e.monthly_wage = std::llround(table.fieldNumber(u"DSW_MAH"_s));
-        e.insurable = std::llround(table.fieldNumber(u"DSW_MASH"_s));
+        e.insurance_no = QString::fromLatin1(raw(no));
+        e.national_code = QString::fromLatin1(raw(code));
+        e.name = text(first) + nameSeparator + text(last);
+        e.days = std::llround(raw(days).toDouble());
+        e.monthly_wage = std::llround(raw(wage).toDouble());
+        e.insurable = std::llround(raw(insurable).toDouble());
         out.append(e);
     }
     return out;

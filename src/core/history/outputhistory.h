@@ -49,8 +49,8 @@ public:
     // is kept with the record, for the month board.
     QList<VerifyResult> verify(const OutputFilter &filter = {}) const;
 
-    // The employee rows of a written dskwor00.dbf, names decoded from the Iran
-    // System code page. Errors: AppError.
+    // The employee rows of a written dskwor00.dbf, names as the file holds
+    // them (Iran System text, see insuranceName). Errors: AppError.
     static QList<OutputEmployee> insuranceEmployees(const QString &workerPath);
     // SHA-256 of a file in lower-case hex; empty when it cannot be read.
     static QString sha256(const QString &path);

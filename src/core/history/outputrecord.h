@@ -20,10 +20,16 @@ QStringList all();
 QString title(const QString &kind);
 } // namespace outputkind
 
+inline constexpr QChar nameSeparator = u'\x1F';
+
 // One employee of a recorded insurance list or bank file: enough to compare a
 // later month with it without the old workbook. Amounts in whole rials.
 struct OutputEmployee {
-    QString insurance_no, national_code, name;
+    QString insurance_no, national_code;
+    // Of an insurance list: the first and last name as the file holds them
+    // (Iran System bytes, one character each), apart by nameSeparator.
+    QString name;
+
     qint64 days = 0, monthly_wage = 0, insurable = 0;
     QString account;
     qint64 amount = 0;

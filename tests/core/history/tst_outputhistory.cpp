@@ -196,7 +196,7 @@ void TestOutputHistory::failureToRecordIsAWarning()
 {
     Fixture f;
     QSqlQuery q(f.dm().UniConnection1());
-    TDM::run(q, u"DROP TABLE output_history_employee"_s);
+    TDM::run(q, u"DROP TABLE output_history_rows"_s);
     TDM::run(q, u"DROP TABLE output_history"_s);
     f.insurance(u"140308"_s, TestFolder::testData(u"insurance/payroll.xlsx"_s), 7);
     QVERIFY(QFile::exists(f.out.filePath(u"140308/dskwor00.dbf"_s)));
@@ -296,11 +296,11 @@ void TestOutputHistory::upgradeAddsTheRecordOnce()
     TestFolder folder;
     folder.connect();
     QSqlQuery q(folder.dm().UniConnection1());
-    TDM::run(q, u"DROP TABLE output_history_employee"_s);
+    TDM::run(q, u"DROP TABLE output_history_rows"_s);
     TDM::run(q, u"DROP TABLE output_history"_s);
     QVERIFY(upgrade_schema(folder.dm()).contains(u"output_history: record of written files added"_s));
     QVERIFY(upgrade_schema(folder.dm()).filter(u"output_history"_s).isEmpty());
-    TDM::run(q, u"SELECT count(*) FROM output_history_employee"_s);
+    TDM::run(q, u"SELECT count(*) FROM output_history_rows"_s);
     QVERIFY(q.next());
 }
 
