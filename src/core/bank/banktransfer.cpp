@@ -264,6 +264,7 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
 
 bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
 {
+    monthNotes.clear();
     list = fill_bank_list(s);
     const std::optional<BankRow> bank = BankStore(m_dm).find(s.bank_id.toLongLong());
     const BankFormat *format = bank ? bankFormat(bank->bank_type) : nullptr;
@@ -281,8 +282,11 @@ bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
     const bool written = writer.write(*format, in, s.out, &seriesFailed);
     if (focus && seriesFailed)
         *focus = BankBox::Series;
-    if (written)
+    if (written) {
         lastFile = writer.writtenPath;
+        if (const QString warning = recordFile(s, *bank, date); !warning.isEmpty())
+            MessageDialog(warning, TMsgDlgType::mtWarning, mbOK, 0);
+    }
     return written;
 }
 

@@ -122,8 +122,11 @@ bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList
     // on the screen holds no lock and no staging folder.
     QString message;
     const bool written = writePair(s, mapping, message);
+    const QString recordWarning = written ? recordPair(s) : QString();
     if (!message.isEmpty())
         ShowInformation(message);
+    if (!recordWarning.isEmpty())
+        MessageDialog(recordWarning, TMsgDlgType::mtWarning, mbOK, 0);
     return written;
 }
 
@@ -159,6 +162,8 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
         message = cannotReplace(e.path());
         return false;
     }
+    lastWorkerPath = output.existing(kWorker);
+    lastHeaderPath = output.existing(kHeader);
     male_num = run.men;
     female_num = run.women;
     lastDestination = output.folder();
@@ -171,7 +176,8 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
                   run.totals.unemployment,
                   output.folder(),
                   run.unwritten,
-                  run.warnings};
+                  run.warnings,
+                  {}};
     message = u"با موفقيت انجام شد"_s;
     return true;
 }
