@@ -219,7 +219,9 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
     const int start = site.start_no.toInt(), end = site.end_no.toInt();
     if (end < start)
         return;
-    const auto reader = readingsteps::open_payroll_sheet(site.excel_file, password, site.sheet_index.toInt());
+    const auto reader = readingsteps::open_payroll_sheet(
+        site.excel_file, password, site.sheet_index.toInt(),
+        readingsteps::sheet_scope({std::begin(letters), std::end(letters)}, start, end));
     // A field without letters reads as empty text.
     auto cell = [&reader, &letters, &columns](int f, int row) {
         if (columns[f] >= 0)

@@ -137,7 +137,15 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
     StagedOutput output(s.dest);
     if (!askReplace(output))
         return false;
-    const auto reader = readingsteps::open_payroll_sheet(s.excel_file, s.password, qRound(s.sheet_index.toDouble()));
+    // Only the mapped columns (and the insurance numbers that end the data)
+    // of the employee rows are read out of the sheet.
+    QStringList letters{MappingStore(m_dm).columnOf(s.site_code.toLongLong(), u"DSW_ID1"_s).trimmed()};
+    for (const MappingRow &m : mapping)
+        letters << m.excel_col.trimmed();
+    const SheetScope scope =
+        readingsteps::sheet_scope(letters, s.start_no.toInt(), s.smart_end ? INT_MAX : s.end_no.toInt());
+    const auto reader =
+        readingsteps::open_payroll_sheet(s.excel_file, s.password, qRound(s.sheet_index.toDouble()), scope);
     if (!readingsteps::sheet_name_confirmation(*reader))
         return false;
 
