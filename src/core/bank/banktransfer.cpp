@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <climits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -241,7 +242,15 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
     check_site_rows(m_dm, site);
     if (!end_detected(site) && site.end_no.toInt() < site.start_no.toInt())
         return;
-    const auto reader = readingsteps::open_payroll_sheet(site.excel_file, password, site.sheet_index.toInt());
+    // The reader keeps only the columns and rows the list reads; a detected
+    // end reads on to the first blank insurance number.
+    const bool detect = end_detected(site);
+    QStringList scope{std::begin(letters), std::end(letters)};
+    if (detect)
+        scope << mapping.columnOf(site.site_code, u"DSW_ID1"_s).trimmed();
+    const auto reader = readingsteps::open_payroll_sheet(
+        site.excel_file, password, site.sheet_index.toInt(),
+        readingsteps::sheet_scope(scope, site.start_no.toInt(), detect ? INT_MAX : site.end_no.toInt()));
     const SiteRows rows = site_rows(m_dm, site, reader.get());
     const int start = rows.start, end = rows.end;
     if (rows.detected)
@@ -296,6 +305,7 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
 
 bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
 {
+    monthNotes.clear();
     list = fill_bank_list(s);
     const std::optional<BankRow> bank = BankStore(m_dm).find(s.bank_id.toLongLong());
     const BankFormat *format = bank ? bankFormat(bank->bank_type) : nullptr;
@@ -316,6 +326,8 @@ bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
     if (written) {
         lastFile = writer.writtenPath;
         readBack = writer.readBackLine;
+        if (const QString warning = recordFile(s, *bank, date); !warning.isEmpty())
+            MessageDialog(warning, TMsgDlgType::mtWarning, mbOK, 0);
     }
     return written;
 }

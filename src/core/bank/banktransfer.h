@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/paymentlist.h"
+#include "data/bankstore.h"
 #include "data/sitestore.h"
 
 #include <QString>
@@ -93,7 +94,8 @@ public:
 
     PaymentList list; // of the last run
     QString lastFile;
-    QString readBack; // "read back: N payments, total T" of the last file
+    QString readBack;       // "read back: N payments, total T" of the last file
+    QStringList monthNotes; // the last file against the last recorded month of its workshop
 
     // The workshop codes of a box text, ascending, each once; a part that is
     // no whole number is left out.
@@ -105,5 +107,6 @@ public:
 private:
     TDM &m_dm;
 
+    QString recordFile(const BankSettings &s, const BankRow &bank, const QString &date);
     void readSite(const SiteRow &site, const QString &password, PaymentList &out, QStringList &problems) const;
 };

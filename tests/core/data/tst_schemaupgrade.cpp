@@ -91,7 +91,7 @@ private slots:
         exec(dm, u"insert into parameter values ('run_num', '41', 'd'), ('other', 'x', 'y')"_s);
 
         const QStringList changes = upgrade_schema(dm);
-        QCOMPARE(changes.size(), 8);
+        QCOMPARE(changes.size(), 9);
         QCOMPARE(scalar(dm, u"select count(*) from parameter where var_name in ('update_url', 'update_public_key') "
                             u"and var_value = ''"_s),
                  2);
@@ -204,7 +204,8 @@ private slots:
         // A rebuild would fail here: the old table has a fourth column. Only the
         // update settings are added.
         QCOMPARE(upgrade_schema(dm),
-                 QStringList({u"parameter: update_url added"_s, u"parameter: update_public_key added"_s}));
+                 QStringList({u"parameter: update_url added"_s, u"parameter: update_public_key added"_s,
+                              u"parameter: update_applied_version added"_s}));
     }
 
     void newWorkshopGetsEndDetectionDefault()
