@@ -96,6 +96,7 @@ int insurance(CliContext &context)
     if (!letterPdf.isEmpty()) {
         letter.setDataset(cover_letter_dataset(DM(), list, site));
         letter.exportPdf(letterPdf);
+        warnOverflows(letter);
         printOut(letterPdf);
     }
     return 0;

@@ -37,11 +37,12 @@ int report(CliContext &context)
             r.setDataset(dataset);
     }
     r.exportPdf(pdf);
+    warnOverflows(r);
     printRow({pdf, QString::number(r.pageCount())});
     return 0;
 }
 
-const CliCommandRegistration reportCommand(
-    {u"report"_s, u"report TEMPLATE [--data FILE.json] --pdf FILE"_s, false, report, false, true});
+const CliCommandRegistration reportCommand({u"report"_s, u"report TEMPLATE [--data FILE.json] --pdf FILE"_s, false,
+                                            report, false, true});
 
 } // namespace

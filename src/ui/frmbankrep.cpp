@@ -57,7 +57,10 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     auto *form = new QFormLayout;
     form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
-    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(
+        QString(),
+        noteLabel(
+            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     workbook.addRows(form);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
@@ -152,8 +155,8 @@ void TfrmBankRep::load_settings(const QString &sites)
 
 void TfrmBankRep::cxLookupComboBox1PropertiesChange()
 {
-    const QString bankId = cxLookupComboBox1->currentIndex() < 0 ? QString()
-                                                                   : cxLookupComboBox1->currentData().toString();
+    const QString bankId =
+        cxLookupComboBox1->currentIndex() < 0 ? QString() : cxLookupComboBox1->currentData().toString();
     const bool shown = !bankId.isEmpty() && m_transfer->seriesShown(bankId);
     lblSeries->setVisible(shown);
     cxCurrencyEdit1->setVisible(shown);
@@ -228,7 +231,7 @@ void TfrmBankRep::cxButton3Click()
         if (!bank_list_data(*m_transfer, settingsFromBoxes(), list, &failed))
             return;
         report->loadTemplate(bank_list_template(DM()));
-        report->setDataset(bank_list_dataset(list));
+        report->setDataset(bank_list_dataset(list, DM()));
         report->prepare();
         ready = true;
     });

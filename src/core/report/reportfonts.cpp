@@ -1,8 +1,11 @@
 #include "report/reportfonts.h"
 
+#include "report/reportitem.h"
+
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QtMath>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -15,6 +18,15 @@ void registerTahoma()
         while (it.hasNext())
             QFontDatabase::addApplicationFont(it.next());
     }
+}
+
+const QFont &ReportFontCache::font(const ReportItem &item, double points)
+{
+    const QPair<const ReportItem *, int> key(&item, int(std::lround(points * 100)));
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end())
+        it = m_fonts.insert(key, reportFont(item.font.family, points, item.font.bold));
+    return *it;
 }
 
 QFont reportFont(const QString &family, double points, bool bold)
