@@ -59,8 +59,7 @@ int insuranceCheck(CliContext &context)
     return totals.allEqual() ? 0 : 1;
 }
 
-const CliCommandRegistration insuranceCheckCommand({u"insurance-check"_s,
-                                                    u"insurance-check DSKWORnn.dbf|DSKKARnn.dbf"_s, false,
-                                                    insuranceCheck});
+const CliCommandRegistration insuranceCheckCommand(
+    {u"insurance-check"_s, u"insurance-check DSKWORnn.dbf|DSKKARnn.dbf"_s, false, insuranceCheck});
 
 } // namespace
