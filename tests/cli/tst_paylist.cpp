@@ -195,6 +195,8 @@ void TestPayList::payslipPdf()
           rials(1200000), rials(86800000), rials(7622000), rials(79178000), ::persianWords(79178000)})
         QVERIFY2(first.contains(text), qPrintable(text + u" not in: "_s + first));
     QVERIFY(!first.contains(u"زهرا"_s));
+    const PdfGlyphCheck paper = pdfGlyphsOutside(pdf);
+    QVERIFY2(paper.ran && paper.outside.isEmpty() && r.err.isEmpty(), qPrintable(paper.describe() + r.err));
     QVERIFY(pdfText(pdf, 5).contains(u"رضا جعفري"_s));
 
     const QString folder = out.filePath(u"slips"_s);
@@ -263,6 +265,8 @@ void TestPayList::payrollListPdf()
     // The sums of the fixture's columns (make_paylist.py): fixed pay and net pay.
     for (const qint64 total : {qint64(311500000), qint64(343785000)})
         QVERIFY2(text.contains(rials(total)), qPrintable(rials(total) + u" not in: "_s + text));
+    const PdfGlyphCheck paper = pdfGlyphsOutside(pdf);
+    QVERIFY2(paper.ran && paper.outside.isEmpty() && r.err.isEmpty(), qPrintable(paper.describe() + r.err));
 }
 
 QTEST_MAIN(TestPayList)

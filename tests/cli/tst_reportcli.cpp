@@ -97,6 +97,8 @@ void TestReportCli::bankListOverPages()
         QVERIFY(!text.contains(u"نام شرکت"_s));
     }
     QVERIFY(pdfText(pdf, 3).contains(u"152,190,000"_s));
+    const PdfGlyphCheck paper = pdfGlyphsOutside(pdf);
+    QVERIFY2(paper.ran && paper.outside.isEmpty(), qPrintable(paper.describe()));
     // Workshop 3 first although the box names 4 first; the line numbers run on.
     const QString first = pdfText(pdf, 1);
     QVERIFY(first.indexOf(u"خانواده 0"_s) >= 0 && !first.contains(u"\n500\n"_s));
