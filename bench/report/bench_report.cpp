@@ -3,8 +3,8 @@
 // template load and the layout of every page. Also the whole PDF.
 //   bench_report PROGRAM_FOLDER ROWS.json [PDF]
 // Prints: rows, pages, layout s, first page s (load + layout + paint), pdf s,
-// and fit s: the fit check alone (every text of every page measured again
-// against its box), a share of layout and PDF that must stay under 10%.
+// and fit s: the fit check alone (every worked-out text of every page measured
+// again against its box), a share of layout and PDF that must stay under 10%.
 
 #include "report/jsondatasets.h"
 #include "report/report.h"
@@ -55,7 +55,8 @@ int main(int argc, char *argv[])
     int overflows = 0;
     for (const ReportPageContent &page : report.document().pages) {
         for (const ReportPlacedItem &placed : page.items) {
-            if (placed.item->type == ReportItemType::Text)
+            // A fixed text is measured once per item in the layout, not per page.
+            if (placed.item->type == ReportItemType::Text && placed.item->text.contains(u'['))
                 overflows += fit.fit(*placed.item, placed.text).overflows() ? 1 : 0;
         }
     }

@@ -49,11 +49,6 @@ QTextOption ReportTextFit::textOption(const ReportItem &item)
     return opt;
 }
 
-double ReportTextFit::width(const QFont &font, const QString &text) const
-{
-    return QFontMetricsF(font).horizontalAdvance(text);
-}
-
 double ReportTextFit::wrappedHeight(const ReportItem &item, const QFont &font, const QString &text, double width) const
 {
     QTextLayout layout(text, font);
@@ -81,12 +76,13 @@ ReportTextFitting ReportTextFit::fit(const ReportItem &item, const QString &text
 
 ReportTextFitting ReportTextFit::fitLine(const ReportItem &item, const QString &text, double boxWidth)
 {
-    double natural = width(m_fonts.font(item, item.font.size), text);
+    if (m_fonts.surelyFits(item, item.font.size, text, boxWidth))
+        return {text};
+    double natural = m_fonts.width(item, item.font.size, text);
     if (natural <= boxWidth + kSlack)
         return {text};
     if (!keepsOneLine(item)) {
-        const QFontMetricsF metrics(m_fonts.font(item, item.font.size));
-        return {metrics.elidedText(text, Qt::ElideRight, qMax(0.0, boxWidth)), 0, false, true};
+        return {elided(item, text, boxWidth), 0, false, true};
     }
     // A number is never cut: a smaller size, down to a size still readable,
     // else the whole number past the box, where the overflow list names it.
@@ -95,7 +91,7 @@ ReportTextFitting ReportTextFit::fitLine(const ReportItem &item, const QString &
     double size = std::floor(item.font.size * boxWidth / natural / kSizeStep) * kSizeStep;
     size = qBound(kReportMinFontSize, size, item.font.size - kSizeStep);
     for (;;) {
-        natural = width(m_fonts.font(item, size), text);
+        natural = m_fonts.width(item, size, text);
         if (natural <= boxWidth + kSlack)
             return {text, size, false, false};
         if (size <= kReportMinFontSize)
@@ -104,10 +100,30 @@ ReportTextFitting ReportTextFit::fitLine(const ReportItem &item, const QString &
     }
 }
 
+// The longest start of the text that, with "…", fits on one line.
+QString ReportTextFit::elided(const ReportItem &item, const QString &text, double boxWidth)
+{
+    const QString ellipsis(QChar(0x2026));
+    qsizetype low = 0, high = text.size() - 1;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (m_fonts.width(item, item.font.size, text.left(mid) + ellipsis) <= boxWidth + kSlack)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return text.left(low).trimmed() + ellipsis;
+}
+
 // The longest start of the text that, with "…", still fits the box's lines.
 ReportTextFitting ReportTextFit::fitWrapped(const ReportItem &item, const QString &text, double boxWidth,
                                             double boxHeight)
 {
+    // Most names fit on their first line: no need to lay them out.
+    if (m_fonts.lineHeight(item, item.font.size) <= boxHeight + kSlack &&
+        (m_fonts.surelyFits(item, item.font.size, text, boxWidth) ||
+         m_fonts.width(item, item.font.size, text) <= boxWidth + kSlack))
+        return {text};
     const QFont &f = m_fonts.font(item, item.font.size);
     if (wrappedHeight(item, f, text, boxWidth) <= boxHeight + kSlack)
         return {text};

@@ -38,8 +38,8 @@ public:
 private:
     ReportFontCache m_fonts;
 
-    double width(const QFont &font, const QString &text) const;
     double wrappedHeight(const ReportItem &item, const QFont &font, const QString &text, double width) const;
+    QString elided(const ReportItem &item, const QString &text, double boxWidth);
     ReportTextFitting fitLine(const ReportItem &item, const QString &text, double width);
     ReportTextFitting fitWrapped(const ReportItem &item, const QString &text, double width, double height);
 };

@@ -6,12 +6,14 @@
 #include "report/numberformat.h"
 #include "report/persianwords.h"
 #include "report/report.h"
+#include "report/reportfonts.h"
 #include "report/reporttextfit.h"
 #include "testfolder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -88,6 +90,7 @@ private slots:
     void pagesGroupsAndSums();
     void textFitting_data();
     void textFitting();
+    void quickFitCheckIsSafe();
     void totalsOfPrintedRows();
     void totalsKeepTheLastRow();
     void emptyDatasetPrintsTheOtherBands();
@@ -302,6 +305,34 @@ void TestReportEngine::textFitting()
     }
     // The picture shows the same: nothing is lost on the way to the page.
     QVERIFY(!r.pageImage(0, 50).isNull());
+}
+
+// The quick check that skips shaping never passes a text that, shaped as the
+// painter draws it, is wider than the box.
+void TestReportEngine::quickFitCheckIsSafe()
+{
+    ReportFontCache fonts;
+    ReportItem regular = textItem(QString()), bold = regular;
+    bold.font.bold = true;
+    for (const ReportItem *each : {&regular, &bold}) {
+        const ReportItem &item = *each;
+        for (const QString &text : {u"ليست بيمه ماه 2 سال 92 کارگاه صندوق"_s, u"محمدرضا عليزاده قلي پور"_s,
+                                    u"لالا ملالا"_s, u"نه تريليون و نهصد و نود و نه ميليارد"_s, u"IR1234567890"_s,
+                                    u"1,234,567,890,123"_s, u"ـــــــــ"_s, u"کلاه"_s}) {
+            QTextLayout layout(text, reportFont(item.font.family, item.font.size, item.font.bold));
+            layout.setTextOption(ReportTextFit::textOption(item));
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e6);
+            const double shaped = line.naturalTextWidth();
+            layout.endLayout();
+            QVERIFY2(!fonts.surelyFits(item, item.font.size, text, shaped), qPrintable(text));
+            // Measured never narrower than drawn by more than a few dots (0.06 mm), nor much wider.
+            const double measured = fonts.width(item, item.font.size, text);
+            QVERIFY2(measured >= shaped - 3 && measured <= shaped * 1.02,
+                     qPrintable(text + u" %1 %2"_s.arg(measured).arg(shaped)));
+        }
+    }
 }
 
 // Each row prints rounded; the totals add up what is printed, not the raw values.
