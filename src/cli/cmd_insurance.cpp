@@ -5,6 +5,8 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
+#include "history/outputrecord.h"
+#include "historyoptions.h"
 #include "insurance/coverletter.h"
 #include "insurance/insurancelist.h"
 #include "report/report.h"
@@ -97,6 +99,7 @@ int insurance(CliContext &context)
         letter.setDataset(cover_letter_dataset(DM(), list, site));
         letter.exportPdf(letterPdf);
         warnOverflows(letter);
+        recordWritten(outputkind::letter, site, s.ym, letterPdf);
         printOut(letterPdf);
     }
     return 0;
