@@ -46,7 +46,7 @@ best "$cli" --program-folder "$work/program" report bank --data "$work/rows.json
 json_s=$best_s json_kb=$best_kb
 best /usr/bin/python3 "$here/reportlab_bank.py" "$work/rows.json" "$work/reportlab.pdf"
 rl_s=$best_s rl_kb=$best_kb
-IFS=$'\t' read -r rows pages layout first pdf < <("$bench" "$work/program" "$work/rows.json")
+IFS=$'\t' read -r rows pages layout first pdf fit < <("$bench" "$work/program" "$work/rows.json")
 
 printf '%d employees, %d pages (%s rows listed)\n' "$employees" "$pages" "$rows"
 awk -v s="$list_s" -v k="$list_kb" \
@@ -59,3 +59,5 @@ awk -v a="$rl_s" -v b="$list_s" 'BEGIN { printf "  ReportLab / bank-list        
 awk -v a="$rl_s" -v b="$json_s" 'BEGIN { printf "  ReportLab / report bank                   %6.2f\n", a / b }'
 printf '  layout of every page %s s; first page painted %s s after the data (target 0.3); PDF %s s\n' \
   "$layout" "$first" "$pdf"
+awk -v f="$fit" -v l="$layout" -v p="$pdf" \
+  'BEGIN { printf "  fit check alone %s s, %5.1f%% of layout and PDF (target under 10%%)\n", f, 100 * f / (l + p) }'

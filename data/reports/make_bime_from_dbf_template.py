@@ -9,7 +9,11 @@ the designer. Items are placed from the right, as the pages read.
 """
 from make_templates import save, text
 
-WIDTH = 277.0  # A4 landscape less 10 mm margins
+# A3 landscape less 10 mm margins: A4 cannot hold nine columns of 13-digit
+# amounts, 10-digit codes, 30-letter names and 50-letter job titles at a
+# readable size.
+WIDTH = 400.0
+ROW = 7.0  # two lines of a name or a job title
 CELL = {"frame": {"sides": "ltrb", "width": 0.2}, "padding": 0.6, "valign": "center"}
 HEADER = "frxDBDataset2"
 AMOUNT = ",0.###"
@@ -19,27 +23,27 @@ PREMIUM = "<%s.DSK_BIC> + <%s.DSK_TBIM20> + <%s.DSK_TBIME>" % (HEADER, HEADER, H
 # From the right: title, width, value (an expression of the employee dataset),
 # kind: "text", "code", "days" (summed, plain) or "amount" (summed, ",0.###").
 COLUMNS = [
-    ("رديف", 7, "Line#", "code"),
-    ("شماره بيمه", 14, "<شماره بيمه>", "code"),
-    ("نام", 12, "<نام>", "text"),
-    ("نام خانوادگي", 16, "<نام خانوادگي>", "text"),
-    ("نام پدر", 12, "<نام پدر>", "text"),
-    ("شماره شناسنامه", 12, "<شماره شناسنامه>", "code"),
-    ("جنسيت", 9, "<جنسيت>", "text"),
-    ("شغل", 12, "<شغل>", "text"),
-    ("ترک کار", 12, "<ترک کار>", "code"),
-    ("آغاز بکار", 12, "<آغاز بکار>", "code"),
-    ("کارکرد", 8, "<کارکرد>", "days"),
-    ("دستمزد روزانه", 17, "<دستمزد روزانه>", "amount"),
-    ("دستمزد ماه", 17, "<دستمزد ماه>", "amount"),
-    ("مزاياي مشمول", 17, "<مزاياي مشمول>", "amount"),
-    ("جمع مشمول", 17, "<جمع مشمول>", "amount"),
-    ("جمع مشمول و غير مشمول", 17, "<جمع مشمول و غير مشمول>", "amount"),
-    ("بيمه سهم کارگر", 17, "<بيمه سهم کارگر>", "amount"),
+    ("رديف", 8, "Line#", "code"),
+    ("شماره بيمه", 15, "<شماره بيمه>", "code"),
+    ("نام", 28, "<نام>", "text"),
+    ("نام خانوادگي", 32, "<نام خانوادگي>", "text"),
+    ("نام پدر", 30, "<نام پدر>", "text"),
+    ("شماره شناسنامه", 15, "<شماره شناسنامه>", "code"),
+    ("جنسيت", 8, "<جنسيت>", "text"),
+    ("شغل", 40, "<شغل>", "text"),
+    ("ترک کار", 16, "<تاريخ ترک کار>", "code"),
+    ("آغاز بکار", 16, "<تاريخ آغاز بکار>", "code"),
+    ("کارکرد", 9, "<کارکرد>", "days"),
+    ("دستمزد روزانه", 21, "<دستمزد روزانه>", "amount"),
+    ("دستمزد ماه", 21, "<دستمزد ماه>", "amount"),
+    ("مزاياي مشمول", 21, "<مزاياي مشمول>", "amount"),
+    ("جمع مشمول", 21, "<جمع مشمول>", "amount"),
+    ("جمع مشمول و غير مشمول", 21, "<جمع مشمول و غير مشمول>", "amount"),
+    ("بيمه سهم کارگر", 21, "<بيمه سهم کارگر>", "amount"),
     # The deductions column's title comes with the file: "کسورات", or "20% بيمه"
     # when the file has no deductions but the employer's share.
-    ("[<%s.deduction_title>]" % HEADER, 17, "<کسور>", "amount"),
-    ("جمع مشمول و غير مشمول منهاي کسورات", 17, "<خالص>", "amount"),
+    ("[<%s.deduction_title>]" % HEADER, 21, "<کسور>", "amount"),
+    ("جمع مشمول و غير مشمول منهاي کسورات", 21, "<خالص>", "amount"),
     ("کدملي", 15, "<کدملي>", "code"),
 ]
 SUMMED = ("days", "amount")
@@ -56,6 +60,10 @@ def row(y, h, kind, size=7.0):
             more = dict(CELL, align={"text": "right", "code": "center", "days": "center"}.get(column, "left"))
             if column == "amount":
                 more["format"] = AMOUNT
+            elif column == "text":
+                more["wrap"] = True  # two lines rather than cut
+            else:
+                more["singleLine"] = True  # a code, a date, a count: smaller rather than cut
             items.append(text(right, y, w, h, "[" + value + "]", size, False, **more))
         elif column in SUMMED:
             more = dict(CELL, align="center" if column == "days" else "left", fill="#f2f2f2")
@@ -98,8 +106,9 @@ def summary_lines(y):
 
 def bime_from_dbf():
     header = [
-        text(60, 0, WIDTH - 120, 8, "ليست بيمه  ماه سال نام شرکت", 13, True, align="center", valign="center",
-             name="title"),
+        text(60, 0, WIDTH - 120, 8,
+             "ليست بيمه ماه [<%s.DSK_MM>] سال [<%s.DSK_YY>] کارگاه [<%s.name>]" % (HEADER, HEADER, HEADER), 13,
+             True, align="center", valign="center", name="title", singleLine=True),
         text(0, 1, 55, 6, "صفحه : [Page#] از [TotalPages#]", 8, False, align="left", valign="center"),
         header_line(WIDTH - 70, 10, 70, "شماره کارگاه", "DSK_ID"),
         header_line(WIDTH - 170, 10, 100, "نام کارگاه", "name"),
@@ -111,12 +120,12 @@ def bime_from_dbf():
     lines, height = summary_lines(9)
     summary = [sums_label(0, 7, "جمع کل"), *row(0, 7, "report", 6.0), *lines]
     return {"format": "payroll-report", "version": 1, "name": "bime_from_dbf",
-            "page": {"size": "A4", "orientation": "landscape",
+            "page": {"size": "A3", "orientation": "landscape",
                      "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
             "datasets": ["frxDBDataset1", HEADER],
             "bands": [
                 {"type": "pageHeader", "height": 36, "items": header},
-                {"type": "masterData", "dataset": "frxDBDataset1", "height": 6, "items": row(0, 6, "data")},
+                {"type": "masterData", "dataset": "frxDBDataset1", "height": ROW, "items": row(0, ROW, "data")},
                 {"type": "reportSummary", "height": 9 + height, "items": summary},
                 {"type": "pageFooter", "height": 7, "items": footer},
             ]}

@@ -35,17 +35,21 @@ def save(name, data):
 
 
 # --- bank list -------------------------------------------------------------
-# Columns from the right: title, width, field placeholder, alignment.
+# Columns from the right: title, width, field placeholder, alignment. Sized for
+# 30-letter names (two lines), 26-character accounts and 13-digit amounts.
 COLUMNS = [
-    ("رديف", 12, "[Line#]", "center"),
-    ("شماره پرسنلي", 24, "[شماره پرسنلي]", "center"),
-    ("نام خانوادگي", 36, "[نام خانوادگي]", "right"),
-    ("نام ", 28, "[نام]", "right"),
-    ("شماره حساب", 30, "[حساب]", "center"),
-    ("شماره  کارت", 34, "[شماره کارت]", "center"),
-    ("مبلغ", 26, "[مبلغ]", "center"),
+    ("رديف", 10, "[Line#]", "center"),
+    ("شماره پرسنلي", 19, "[شماره پرسنلي]", "center"),
+    ("نام خانوادگي", 32, "[نام خانوادگي]", "right"),
+    ("نام ", 30, "[نام]", "right"),
+    ("شماره حساب", 42, "[حساب]", "center"),
+    ("شماره  کارت", 29, "[شماره کارت]", "center"),
+    ("مبلغ", 28, "[مبلغ]", "center"),
 ]
+assert sum(c[1] for c in COLUMNS) == WIDTH
 CELL = {"frame": {"sides": "ltrb", "width": 0.2}, "padding": 1, "valign": "center"}
+ROW = 7.5
+AMOUNT_W = COLUMNS[-1][1]
 
 
 def columns(y, h, titles):
@@ -53,30 +57,37 @@ def columns(y, h, titles):
     for title, w, field, align in COLUMNS:
         right -= w
         if titles:
-            items.append(text(right, y, w, h, title, 9, True, align="center", fill="#e6e6e6", **CELL))
+            items.append(text(right, y, w, h, title, 8.5, True, align="center", fill="#e6e6e6", wrap=True, **CELL))
         else:
             more = dict(CELL, align=align)
             if field == "[مبلغ]":
                 more["format"] = ",0"
-            items.append(text(right, y, w, h, field, 9, False, **more))
+            size = 8.5
+            if align == "right":
+                more["wrap"] = True  # a name: two lines rather than cut
+                size = 7.5
+            else:
+                more["singleLine"] = True  # a number or a code: smaller rather than cut
+            items.append(text(right, y, w, h, field, size, False, **more))
     return items
 
 
 def bank():
     amount_x = 0.0
-    header = [text(130, 0, 60, 6, "نام شرکت", 10, True, name="company"),
+    header = [text(90, 0, 100, 6, "[نام کارگاه]", 10, True, name="company", valign="center"),
+              text(0, 0, 90, 6, "[نام کارفرما]", 9, False, align="left", valign="center"),
               text(0, 7, WIDTH, 8, "ليست خالص پرداختي ", 13, True, align="center", valign="center"),
               *columns(17, 8, True)]
     footer = [text(120, 1, 70, 6, "صفحه : [Page#] از [TotalPages#]", 9, True, valign="center"),
-              text(26, 1, 60, 6, "جمع صفحه : ", 9, True, valign="center"),
-              text(amount_x, 1, 26, 6, "[SUM(<مبلغ>)]", 9, True, align="center", valign="center", format=",0",
+              text(AMOUNT_W, 1, 60, 6, "جمع صفحه : ", 9, True, valign="center"),
+              text(amount_x, 1, AMOUNT_W, 6, "[SUM(<مبلغ>)]", 9, True, align="center", valign="center", format=",0",
                    frame={"sides": "ltrb", "width": 0.2})]
-    summary = [text(26, 1, 60, 7, " جمع کل :  ", 10, True, valign="center"),
-               text(amount_x, 1, 26, 7, "[SUM(<مبلغ>)]", 9, True, align="center", valign="center", format=",0",
+    summary = [text(AMOUNT_W, 1, 60, 7, " جمع کل :  ", 10, True, valign="center"),
+               text(amount_x, 1, AMOUNT_W, 7, "[SUM(<مبلغ>)]", 9, True, align="center", valign="center", format=",0",
                     frame={"sides": "ltrb", "width": 0.4})]
     return template("bank", [
         {"type": "pageHeader", "height": 25, "items": header},
-        {"type": "masterData", "dataset": "frxDBDataset1", "height": 6, "items": columns(0, 6, False)},
+        {"type": "masterData", "dataset": "frxDBDataset1", "height": ROW, "items": columns(0, ROW, False)},
         {"type": "reportSummary", "height": 10, "items": summary},
         {"type": "pageFooter", "height": 9, "items": footer},
     ])
@@ -93,7 +104,8 @@ def label(x, y, w, value, size=LABEL, **more):
 
 
 def field(x, y, w, value, size=FIELD, align="center", **more):
-    return text(x, y, w, 6, value, size, True, align=align, underline=DOTTED, **more)
+    # A name, a code or a count: one line, smaller rather than cut.
+    return text(x, y, w, 6, value, size, True, align=align, underline=DOTTED, singleLine=True, **more)
 
 
 def amount(x, y, w, value):

@@ -37,15 +37,17 @@ int bankList(CliContext &context)
         return 1;
     Report report;
     report.loadTemplate(bank_list_template(DM()));
-    report.setDataset(bank_list_dataset(list));
+    report.setDataset(bank_list_dataset(list, DM()));
     report.exportPdf(pdf);
+    warnOverflows(report);
     // The bank list names no month: it is recorded under the month it is printed in.
     recordWritten(outputkind::banklist, sites, TStoM::curdate().left(6), pdf, list.cnt, wholeRials(list.amt_sum));
     printRow({pdf, QString::number(report.pageCount()), QString::number(list.cnt), BankText::amount(list.amt_sum)});
     return 0;
 }
 
-const CliCommandRegistration bankListCommand(
-    {u"bank-list"_s, u"bank-list --site CODES --bank ID --pdf FILE [--password-file F]"_s, true, bankList, true, true});
+const CliCommandRegistration bankListCommand({u"bank-list"_s,
+                                              u"bank-list --site CODES --bank ID --pdf FILE [--password-file F]"_s,
+                                              true, bankList, true, true});
 
 } // namespace

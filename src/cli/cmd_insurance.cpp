@@ -98,6 +98,7 @@ int insurance(CliContext &context)
     if (!letterPdf.isEmpty()) {
         letter.setDataset(cover_letter_dataset(DM(), list, site));
         letter.exportPdf(letterPdf);
+        warnOverflows(letter);
         recordWritten(outputkind::letter, site, s.ym, letterPdf);
         printOut(letterPdf);
     }

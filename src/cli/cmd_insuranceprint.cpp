@@ -35,6 +35,7 @@ int insurancePrint(CliContext &context)
         throw AppError(u"گزارش "_s + pathForMessage(report->reportTemplate().filePath) + u" عنواني با نام "_s +
                        insurance_report_title_item() + u" ندارد"_s);
     report->exportPdf(pdf);
+    warnOverflows(*report);
     const auto &workers = report->datasets().first();
     printRow({pdf, QString::number(report->pageCount()), QString::number(workers->rowCount())});
     return 0;

@@ -61,6 +61,7 @@ int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, con
         report.setDataset(rowsOf(*all, empField, emp));
         report.prepare();
         report.exportPdf(output.stagingPath(emp + u".pdf"_s));
+        warnOverflows(report);
     }
     output.commit();
     for (const QString &emp : numbers)
@@ -115,6 +116,7 @@ int paylist(CliContext &context)
     if (!split.isEmpty())
         return splitPayslips(report, data, split);
     report.exportPdf(pdf);
+    warnOverflows(report);
     recordWritten(kind == u"list"_s ? outputkind::paylist : outputkind::payslips, sites, s.ym, pdf, data->rowCount(),
                   netTotal(*data));
     printRow({pdf, QString::number(report.pageCount()), QString::number(data->rowCount())});

@@ -35,6 +35,7 @@ int report(CliContext &context)
             r.setDataset(dataset);
     }
     r.exportPdf(pdf);
+    warnOverflows(r);
     printRow({pdf, QString::number(r.pageCount())});
     return 0;
 }

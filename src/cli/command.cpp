@@ -1,6 +1,7 @@
 #include "command.h"
 
 #include "data/apperror.h"
+#include "report/report.h"
 
 #include <cstdio>
 
@@ -88,4 +89,10 @@ void printRow(const QStringList &fields)
     for (const QString &f : fields)
         out << printable(f);
     printOut(out.join(u'\t'));
+}
+
+void warnOverflows(const Report &report)
+{
+    for (const ReportOverflow &o : report.overflows())
+        printErr(u"هشدار : "_s + o.message());
 }

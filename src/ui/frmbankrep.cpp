@@ -243,7 +243,7 @@ void TfrmBankRep::cxButton3Click()
         if (!bank_list_data(*m_transfer, settingsFromBoxes(), list, &failed))
             return;
         report->loadTemplate(bank_list_template(DM()));
-        report->setDataset(bank_list_dataset(list));
+        report->setDataset(bank_list_dataset(list, DM()));
         report->prepare();
         ready = true;
     });

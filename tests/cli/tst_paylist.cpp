@@ -10,6 +10,7 @@
 #include "paylistfixture.h"
 #include "pdftools.h"
 #include "report/persianwords.h"
+#include "report/report.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,6 +74,7 @@ private slots:
     void persianWords_data();
     void persianWords();
     void payslipPdf();
+    void payslipPerRowAndLinesAddUp();
     void payrollListPdf();
 };
 
@@ -83,7 +86,7 @@ void TestPayList::recordsOfTwoWorkshops()
     f.setRows(1, 4, 7);
     const auto d = PayList(f.folder.dm()).fill_pay_list(f.settings(u"2,1"_s));
     QCOMPARE(d->name(), u"frxDBDataset1"_s);
-    QCOMPARE(d->fields().size(), 44);
+    QCOMPARE(d->fields().size(), 50);
     QCOMPARE(d->fields().at(5).alias, u"نام  پدر"_s);
     QCOMPARE(d->fields().at(39).name, u"JAMEKOSOr"_s);
     QStringList order;
@@ -114,7 +117,8 @@ void TestPayList::badCellsNamed()
         const QStringList lines = e.message().split(u"\r\n"_s);
         QCOMPARE(lines.size(), 5);
         QVERIFY(lines.at(0).startsWith(u"ليست حقوق تهيه نشد"_s));
-        QVERIFY(lines.contains(u"کارگاه 1 ، رديف 10 : کد ملي (PER_NATCOD) بيش از 10 حرف است : \u206800123456789\u2069"_s));
+        QVERIFY(
+            lines.contains(u"کارگاه 1 ، رديف 10 : کد ملي (PER_NATCOD) بيش از 10 حرف است : \u206800123456789\u2069"_s));
         QVERIFY(lines.contains(u"کارگاه 1 ، رديف 10 : حق مسکن (MASKAN) خالي است ، عدد (يا صفر) وارد کنيد"_s));
         QVERIFY(lines.contains(u"کارگاه 1 ، رديف 11 : کارکرد (DSW_DD) بايد عدد صحيح باشد : \u206829.5\u2069"_s));
         QVERIFY(lines.contains(u"کارگاه 1 ، رديف 11 : وام (VAM) عدد نيست : \u206812a\u2069"_s));
@@ -163,8 +167,7 @@ void TestPayList::persianWords_data()
     QTest::newRow("101") << qint64(101) << u"يکصد و يک"_s;
     QTest::newRow("1,000") << qint64(1000) << u"يک هزار"_s;
     QTest::newRow("1,001,000") << qint64(1001000) << u"يک ميليون و يک هزار"_s;
-    QTest::newRow("12,345,678") << qint64(12345678)
-                                << u"دوازده ميليون و سيصد و چهل و پنج هزار و ششصد و هفتاد و هشت"_s;
+    QTest::newRow("12,345,678") << qint64(12345678) << u"دوازده ميليون و سيصد و چهل و پنج هزار و ششصد و هفتاد و هشت"_s;
     QTest::newRow("1,000,000,000") << qint64(1000000000) << u"يک ميليارد"_s;
 }
 
@@ -182,26 +185,70 @@ void TestPayList::payslipPdf()
     Fixture f;
     QTemporaryDir out;
     const QString pdf = out.filePath(u"fish.pdf"_s);
-    const CliRun r = runCli(f.cli({u"--site"_s, u"1,2"_s, u"--ym"_s, u"1403/11"_s, u"--kind"_s, u"fish"_s,
-                                   u"--pdf"_s, pdf}));
+    const CliRun r =
+        runCli(f.cli({u"--site"_s, u"1,2"_s, u"--ym"_s, u"1403/11"_s, u"--kind"_s, u"fish"_s, u"--pdf"_s, pdf}));
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(pdfInfo(pdf).value(u"Pages"_s), u"5"_s);
     const QString first = pdfText(pdf, 1);
-    for (const QString &text : {u"فيش حقوقي بهمن 1403"_s, u"محمد رضايي"_s, u"101"_s, rials(71000000),
-                                rials(9000000), rials(3500000), rials(1200000), rials(86800000), rials(7622000),
-                                rials(79178000), ::persianWords(79178000)})
+    for (const QString &text :
+         {u"فيش حقوقي بهمن 1403"_s, u"محمد رضايي"_s, u"101"_s, rials(71000000), rials(9000000), rials(3500000),
+          rials(1200000), rials(86800000), rials(7622000), rials(79178000), ::persianWords(79178000)})
         QVERIFY2(first.contains(text), qPrintable(text + u" not in: "_s + first));
     QVERIFY(!first.contains(u"زهرا"_s));
+    const PdfGlyphCheck paper = pdfGlyphsOutside(pdf);
+    QVERIFY2(paper.ran && paper.outside.isEmpty() && r.err.isEmpty(), qPrintable(paper.describe() + r.err));
     QVERIFY(pdfText(pdf, 5).contains(u"رضا جعفري"_s));
 
     const QString folder = out.filePath(u"slips"_s);
-    const CliRun split = runCli(f.cli({u"--site"_s, u"1,2"_s, u"--ym"_s, u"140311"_s, u"--kind"_s, u"fish"_s,
-                                       u"--split"_s, folder}));
+    const CliRun split =
+        runCli(f.cli({u"--site"_s, u"1,2"_s, u"--ym"_s, u"140311"_s, u"--kind"_s, u"fish"_s, u"--split"_s, folder}));
     QVERIFY2(split.status == 0, qPrintable(split.err));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              (QStringList{u"101.pdf"_s, u"102.pdf"_s, u"103.pdf"_s, u"201.pdf"_s, u"202.pdf"_s}));
     QCOMPARE(pdfInfo(folder + u"/102.pdf"_s).value(u"Pages"_s), u"1"_s);
     QVERIFY(pdfText(folder + u"/102.pdf"_s).contains(u"زهرا کريمي"_s));
+}
+
+// A payslip per workbook row, the totals row with no personnel number too;
+// each carries its workshop, and its lines with the "other" line add up to
+// the workbook's totals, as the payroll list's columns do.
+void TestPayList::payslipPerRowAndLinesAddUp()
+{
+    Fixture f;
+    f.setRows(1, 4, 7);
+    const auto d = PayList(f.folder.dm()).fill_pay_list(f.settings(u"1"_s));
+    QCOMPARE(d->rowCount(), 4);
+    const QString site = SiteStore(f.folder.dm()).find(1)->site_name;
+    auto sum = [&](int row, const QStringList &names) {
+        double s = 0;
+        for (const QString &n : names)
+            s += std::round(field(*d, row, n).toDouble());
+        return s;
+    };
+    for (int row = 0; row < d->rowCount(); ++row) {
+        QCOMPARE(field(*d, row, u"site_name"_s).toString(), site);
+        const double earnings = std::round(field(*d, row, u"JAMEDARAMAD"_s).toDouble());
+        const double deductions = std::round(field(*d, row, u"JAMEKOSOr"_s).toDouble());
+        QCOMPARE(sum(row, PayList::slipEarnings() + QStringList{u"OTHER_EARN"_s}), earnings);
+        QCOMPARE(sum(row, PayList::slipDeductions() + QStringList{u"OTHER_DED"_s}), deductions);
+        QCOMPARE(sum(row, PayList::listEarnings() + QStringList{u"LIST_OTHER_EARN"_s}), earnings);
+        QCOMPARE(sum(row, PayList::listDeductions() + QStringList{u"LIST_OTHER_DED"_s}), deductions);
+    }
+    Report r;
+    r.loadTemplate(PayList(f.folder.dm()).templatePath(u"fish"_s));
+    r.setDataset(d);
+    const ReportDocument &doc = r.prepare();
+    QCOMPARE(doc.pageCount(), 4);
+    auto pageHas = [&](int page, const QString &text) {
+        for (const ReportPlacedItem &item : doc.pages.at(page).items) {
+            if (item.text.contains(text))
+                return true;
+        }
+        return false;
+    };
+    QVERIFY(pageHas(3, u"جمع"_s)); // the totals row's own slip, its name column reads جمع
+    QVERIFY(pageHas(0, site));
+    QVERIFY(r.overflows().isEmpty());
 }
 
 // The page and report totals equal the sums of the fixture's columns.
@@ -210,14 +257,16 @@ void TestPayList::payrollListPdf()
     Fixture f;
     QTemporaryDir out;
     const QString pdf = out.filePath(u"list.pdf"_s);
-    const CliRun r = runCli(f.cli({u"--site"_s, u"1,2"_s, u"--ym"_s, u"140311"_s, u"--kind"_s, u"list"_s,
-                                   u"--pdf"_s, pdf}));
+    const CliRun r =
+        runCli(f.cli({u"--site"_s, u"1,2"_s, u"--ym"_s, u"140311"_s, u"--kind"_s, u"list"_s, u"--pdf"_s, pdf}));
     QVERIFY2(r.status == 0, qPrintable(r.err));
     const QString text = pdfText(pdf);
     QVERIFY(text.contains(u"ليست حقوق بهمن 1403"_s));
     // The sums of the fixture's columns (make_paylist.py): fixed pay and net pay.
     for (const qint64 total : {qint64(311500000), qint64(343785000)})
         QVERIFY2(text.contains(rials(total)), qPrintable(rials(total) + u" not in: "_s + text));
+    const PdfGlyphCheck paper = pdfGlyphsOutside(pdf);
+    QVERIFY2(paper.ran && paper.outside.isEmpty() && r.err.isEmpty(), qPrintable(paper.describe() + r.err));
 }
 
 QTEST_MAIN(TestPayList)

@@ -80,22 +80,27 @@ void TestReportCli::bankListOverPages()
     QCOMPARE(r.out, pdf + u"\t3\t94\t152190000\n"_s);
     QCOMPARE(pdfInfo(pdf).value(u"Pages"_s), u"3"_s);
 
-    // Forty lines a page: the page sums, the page counter on each page, the grand total at the end.
+    // 32 lines a page (a name may take two lines): the page sums, the page
+    // counter and the workshop on each page, the grand total at the end.
+    const int perPage = 32;
     const QList<qint64> all = amounts();
     static const QRegularExpression counter(u"صفحه\\s*:?\\s*(\\d+)\\s*:?\\s*از\\s*(\\d+)"_s);
     for (int page = 1; page <= 3; ++page) {
         const QString text = pdfText(pdf, page);
         qint64 sum = 0;
-        for (int i = (page - 1) * 40; i < qMin(page * 40, int(all.size())); ++i)
+        for (int i = (page - 1) * perPage; i < qMin(page * perPage, int(all.size())); ++i)
             sum += all.at(i);
         QVERIFY2(text.contains(u"جمع صفحه"_s) && text.contains(grouped(sum)), qPrintable(grouped(sum)));
         const QRegularExpressionMatch m = counter.match(text);
         QVERIFY2(m.hasMatch(), qPrintable(text.left(200)));
         QCOMPARE(QSet<QString>({m.captured(1), m.captured(2)}), QSet<QString>({QString::number(page), u"3"_s}));
-        QVERIFY(text.contains(u"ليست خالص پرداختي"_s) && text.contains(u"شماره پرسنلي"_s));
+        QVERIFY(text.contains(u"ليست خالص پرداختي"_s) && text.contains(u"پرسنلي"_s));
         QCOMPARE(text.contains(u"جمع کل"_s), page == 3);
+        QVERIFY(!text.contains(u"نام شرکت"_s));
     }
     QVERIFY(pdfText(pdf, 3).contains(u"152,190,000"_s));
+    const PdfGlyphCheck paper = pdfGlyphsOutside(pdf);
+    QVERIFY2(paper.ran && paper.outside.isEmpty(), qPrintable(paper.describe()));
     // Workshop 3 first although the box names 4 first; the line numbers run on.
     const QString first = pdfText(pdf, 1);
     QVERIFY(first.indexOf(u"خانواده 0"_s) >= 0 && !first.contains(u"\n500\n"_s));
@@ -179,7 +184,8 @@ void TestReportCli::reportFromJson()
     QVERIFY(f.open(QIODevice::WriteOnly));
     const QByteArray rows =
         R"({"frxDBDataset1": {"fields": [{"name": "amt", "alias": "مبلغ"}, {"name": "emp_no", "alias": "شماره پرسنلي"},
-        "نام", "نام خانوادگي", "حساب", "شماره کارت"], "rows": [[1500000, "7", "علي", "رضايي", "123", ""]]}})";
+        "نام", "نام خانوادگي", "حساب", "شماره کارت", "نام کارگاه", "نام کارفرما"],
+        "rows": [[1500000, "7", "علي", "رضايي", "123", "", "کارگاه نمونه", ""]]}})";
     f.write(rows);
     f.close();
     const QString pdf = dir.filePath(u"out.pdf"_s);
@@ -188,6 +194,7 @@ void TestReportCli::reportFromJson()
     QVERIFY2(r.status == 0, qPrintable(r.err));
     QCOMPARE(r.out, pdf + u"\t1\n"_s);
     QVERIFY(pdfText(pdf).contains(u"1,500,000"_s) && pdfText(pdf).contains(u"رضايي"_s));
+    QVERIFY(pdfText(pdf).contains(u"کارگاه نمونه"_s));
 
     // A field the template reads and the data lacks is named.
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));

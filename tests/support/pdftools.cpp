@@ -1,5 +1,9 @@
 #include "pdftools.h"
 
+#include "pythonrun.h"
+
+#include <QJsonArray>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <algorithm>
@@ -99,4 +103,49 @@ QMap<QString, QString> pdfInfo(const QString &path)
 QStringList pdfFonts(const QString &path)
 {
     return run(u"pdffonts"_s, {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+}
+
+namespace {
+
+QRectF rectOf(const QJsonArray &a)
+{
+    return QRectF(QPointF(a.at(0).toDouble(), a.at(1).toDouble()), QPointF(a.at(2).toDouble(), a.at(3).toDouble()));
+}
+
+} // namespace
+
+PdfGlyphCheck pdfGlyphsOutside(const QString &path)
+{
+    PdfGlyphCheck check;
+    const PythonRun run = runPython(u"report/glyphs_outside.py"_s, {path});
+    if (run.status != 0)
+        return check;
+    const QJsonObject json = run.json();
+    check.ran = json.contains(u"glyphs"_s);
+    check.pages = json.value(u"pages"_s).toInt();
+    check.glyphs = json.value(u"glyphs"_s).toInt();
+    for (const auto &v : json.value(u"outside"_s).toArray()) {
+        const QJsonObject o = v.toObject();
+        check.outside.append({o.value(u"page"_s).toInt(), o.value(u"char"_s).toString(), o.value(u"kind"_s).toString(),
+                              rectOf(o.value(u"box"_s).toArray()), rectOf(o.value(u"rect"_s).toArray())});
+    }
+    return check;
+}
+
+QString PdfGlyphCheck::describe(int max) const
+{
+    QStringList lines{u"%1 of %2 glyphs outside their rectangles"_s.arg(outside.size()).arg(glyphs)};
+    for (const PdfGlyphOutside &g : outside.mid(0, max)) {
+        lines << u"page %1 %2 '%3' box (%4, %5)-(%6, %7) rect (%8, %9)-(%10, %11)"_s.arg(g.page)
+                     .arg(g.kind, g.glyph.normalized(QString::NormalizationForm_KC))
+                     .arg(g.box.left())
+                     .arg(g.box.top())
+                     .arg(g.box.right())
+                     .arg(g.box.bottom())
+                     .arg(g.rect.left())
+                     .arg(g.rect.top())
+                     .arg(g.rect.right())
+                     .arg(g.rect.bottom());
+    }
+    return lines.join(u'\n');
 }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QRectF>
 #include <QString>
 
 // Reading our PDFs back with poppler-utils, independent of our own code.
@@ -25,3 +26,23 @@ QList<PdfLine> pdfLines(const QString &path);
 QMap<QString, QString> pdfInfo(const QString &path);
 // pdffonts' table, one line per font.
 QStringList pdfFonts(const QString &path);
+
+// A glyph drawn outside the rectangle it sits in, as Debian's pdfminer reads
+// the page (tests/data/report/glyphs_outside.py): outside the clip it was
+// drawn under ("clip": cut on paper though whole in the text), or across the
+// border of the smallest drawn cell holding it ("cell"). Boxes in mm.
+struct PdfGlyphOutside {
+    int page = 0;
+    QString glyph;
+    QString kind;
+    QRectF box, rect;
+};
+struct PdfGlyphCheck {
+    bool ran = false; // the reader ran and answered
+    int pages = 0;
+    int glyphs = 0;
+    QList<PdfGlyphOutside> outside;
+    // The first few, for a failing test's message.
+    QString describe(int max = 8) const;
+};
+PdfGlyphCheck pdfGlyphsOutside(const QString &path);

@@ -1,11 +1,12 @@
 #include "bank/banklistreport.h"
 
+#include "data/sitestore.h"
 #include "data/tdm.h"
 #include "report/report.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list)
+std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list, TDM &dm)
 {
     const QList<ReportField> fields{{u"emp_no"_s, u"شماره پرسنلي"_s},
                                     {u"f_name"_s, u"نام"_s},
@@ -15,11 +16,22 @@ std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list)
                                     {u"melli_code"_s, u"کد ملي"_s},
                                     {u"amt"_s, u"مبلغ"_s},
                                     {u"acc_no"_s, u"حساب"_s},
-                                    {u"kart_no"_s, u"شماره کارت"_s}};
+                                    {u"kart_no"_s, u"شماره کارت"_s},
+                                    {u"site_name"_s, u"نام کارگاه"_s},
+                                    {u"farm"_s, u"نام کارفرما"_s}};
     auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, fields);
     ds->reserve(int(list.list.size()));
-    for (const PaymentRow &r : list.list)
-        ds->appendRow({r.emp_no, r.f_name, r.l_name, r.father, r.id_no, r.melli_code, r.amt, r.acc_no, r.kart_no});
+    SiteStore sites(dm);
+    QHash<qint64, std::optional<SiteRow>> workshops;
+    for (const PaymentRow &r : list.list) {
+        auto it = workshops.find(r.site_code);
+        if (it == workshops.end())
+            it = workshops.insert(r.site_code, sites.find(r.site_code));
+        const QString name = *it ? (*it)->site_name : QString();
+        const QString farm = *it ? (*it)->farm : QString();
+        ds->appendRow(
+            {r.emp_no, r.f_name, r.l_name, r.father, r.id_no, r.melli_code, r.amt, r.acc_no, r.kart_no, name, farm});
+    }
     return ds;
 }
 

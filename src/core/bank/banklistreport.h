@@ -8,8 +8,10 @@
 // The bank list: the payment list printed through the template "bank".
 
 // The payment list as the dataset "frxDBDataset1", its fields under the
-// aliases templates use; the amount is a number, the rest text.
-std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list);
+// aliases templates use; the amount is a number, the rest text. Each row also
+// carries its workshop's name and employer ("نام کارگاه", "نام کارفرما") from
+// `dm`'s workshops, for the page heading.
+std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list, TDM &dm);
 
 // The show-list button up to its data: save_settings, the checks of the bank
 // file (a bank must be chosen although the list does not use it) and

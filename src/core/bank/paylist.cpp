@@ -89,9 +89,74 @@ const QList<PayField> &PayList::fields()
         {u"MANDE_MORAKHASI"_s, u"مانده مرخصي"_s, K::Number},
         {u"YY"_s, u"سال"_s, K::Text, 4},
         {u"MM"_s, u"ماه"_s, K::Text, 20},
+        {u"site_name"_s, u"نام کارگاه"_s, K::Derived},
+        {u"farm"_s, u"نام کارفرما"_s, K::Derived},
+        {u"OTHER_EARN"_s, u"ساير درآمدها"_s, K::Derived},
+        {u"OTHER_DED"_s, u"ساير کسورات"_s, K::Derived},
+        {u"LIST_OTHER_EARN"_s, u"ساير مزايا"_s, K::Derived},
+        {u"LIST_OTHER_DED"_s, u"ساير کسور"_s, K::Derived},
     };
     return all;
 }
+
+const QStringList &PayList::slipEarnings()
+{
+    static const QStringList names{u"SABET"_s,     u"MASKAN"_s,   u"KHAROBAR"_s, u"OLAD"_s,     u"EZAFEKARY"_s,
+                                   u"TATILKARY"_s, u"NOBATKAR"_s, u"SHABKARY"_s, u"MAMORIAT"_s, u"BON"_s,
+                                   u"JAZB"_s,      u"MASOLIAT"_s, u"PADASH"_s,   u"SAYERPAY"_s};
+    return names;
+}
+
+const QStringList &PayList::slipDeductions()
+{
+    static const QStringList names{u"DSW_BIME"_s,    u"MALIAT"_s,           u"MOSAEDE"_s, u"VAM"_s,
+                                   u"BIMETAKMILI"_s, u"KOSORMORAFARREGE"_s, u"SEPORDE"_s};
+    return names;
+}
+
+const QStringList &PayList::listEarnings()
+{
+    static const QStringList names{u"SABET"_s, u"MASKAN"_s, u"KHAROBAR"_s, u"OLAD"_s, u"EZAFEKARY"_s};
+    return names;
+}
+
+const QStringList &PayList::listDeductions()
+{
+    static const QStringList names{u"DSW_BIME"_s, u"MALIAT"_s};
+    return names;
+}
+
+namespace {
+
+// What the workbook's total holds beyond the lines printed, in whole rials as
+// they print: the rounded total less the rounded lines.
+double restOf(const QList<PayField> &all, const QVariantList &values, const QString &total, const QStringList &lines)
+{
+    auto printed = [&](const QString &name) {
+        for (qsizetype i = 0; i < all.size() && i < values.size(); ++i) {
+            if (all.at(i).name == name)
+                return std::round(values.at(i).toDouble());
+        }
+        return 0.0;
+    };
+    double rest = printed(total);
+    for (const QString &line : lines)
+        rest -= printed(line);
+    return rest;
+}
+
+// The derived fields of one row, after the read ones, YY and MM.
+void appendDerived(QVariantList &values, const SiteRow &site)
+{
+    const QList<PayField> &all = PayList::fields();
+    const double otherEarn = restOf(all, values, u"JAMEDARAMAD"_s, PayList::slipEarnings());
+    const double otherDed = restOf(all, values, u"JAMEKOSOr"_s, PayList::slipDeductions());
+    const double listEarn = restOf(all, values, u"JAMEDARAMAD"_s, PayList::listEarnings());
+    const double listDed = restOf(all, values, u"JAMEKOSOr"_s, PayList::listDeductions());
+    values << site.site_name << site.farm << otherEarn << otherDed << listEarn << listDed;
+}
+
+} // namespace
 
 QString PayList::templateName(const QString &kind)
 {
@@ -177,7 +242,7 @@ std::shared_ptr<MemoryDataset> PayList::fill_pay_list(const PayListSettings &s) 
             continue;
         QList<Column> columns;
         for (const PayField &f : all) {
-            if (f.name == u"YY"_s || f.name == u"MM"_s)
+            if (f.name == u"YY"_s || f.name == u"MM"_s || f.kind == PayField::Derived)
                 continue;
             Column c{&f, mapping.columnOf(code, f.name)};
             int ignored = 0;
@@ -222,6 +287,7 @@ std::shared_ptr<MemoryDataset> PayList::fill_pay_list(const PayListSettings &s) 
                 values.append(c.field->kind == PayField::Whole ? QVariant(qint64(number)) : QVariant(number));
             }
             values << yy << mm;
+            appendDerived(values, *site);
             if (problems.isEmpty())
                 out->appendRow(std::move(values));
         }

@@ -10,15 +10,16 @@ class TDM;
 
 // What the payroll form's boxes hold, as text.
 struct PayListSettings : SiteWorkbook {
-    QString sites; // one workshop code or several separated by ","
-    QString ym;                                        // yyyymm, empty when the box is
-    QString password;                                  // never stored
+    QString sites;    // one workshop code or several separated by ","
+    QString ym;       // yyyymm, empty when the box is
+    QString password; // never stored
 };
 
 // A field of the payroll dataset: its name (the mapping name it is read
 // through), its alias in the templates, and its kind.
 struct PayField {
-    enum Kind { Text, Number, Whole };
+    // Derived: worked out from the workshop or the row's other fields, not read.
+    enum Kind { Text, Number, Whole, Derived };
     QString name;
     QString alias;
     Kind kind = Text;
@@ -32,9 +33,18 @@ class PayList {
 public:
     explicit PayList(TDM &dm);
 
-    // The 44 fields in dataset order; every one but YY and MM is read through
-    // the workshop's mapping row of the same name.
+    // The fields in dataset order: the 42 read through the workshop's mapping
+    // row of the same name, then YY and MM, then the derived ones: the
+    // workshop's name and employer, and the "other" lines (below).
     static const QList<PayField> &fields();
+    // The earnings and deductions a payslip prints line by line; its "ساير"
+    // line (OTHER_EARN, OTHER_DED) carries the rest of the workbook's total,
+    // so that the printed lines add up to the printed total. The payroll list
+    // prints fewer columns, and its LIST_OTHER_EARN / LIST_OTHER_DED likewise.
+    static const QStringList &slipEarnings();
+    static const QStringList &slipDeductions();
+    static const QStringList &listEarnings();
+    static const QStringList &listDeductions();
     // The template of a kind: "fish" gives the payslips, anything else the list.
     static QString templateName(const QString &kind);
     // That template's file in the reports folder.

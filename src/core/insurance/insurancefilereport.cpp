@@ -3,6 +3,7 @@
 #include "data/apperror.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
+#include "insurance/dskdate.h"
 #include "insurance/insurancefile.h"
 #include "report/missingtemplateerror.h"
 #include "report/report.h"
@@ -96,6 +97,17 @@ QVariantList rowValues(const DbfTable &table, const Columns &c)
     return row;
 }
 
+// A date field as the page shows it, yyyy/mm/dd; a text that is no date of
+// the files' forms prints as it stands.
+QString printedDate(const DbfTable &table, const QString &field)
+{
+    if (!table.hasField(field))
+        return {};
+    const QString raw = table.fieldText(field).trimmed();
+    const QString digits = to_dsk_date(raw);
+    return digits.size() == 8 ? digits.left(4) + u'/' + digits.mid(4, 2) + u'/' + digits.mid(6, 2) : raw;
+}
+
 // What the deductions column shows: DSW_KOSO, else the employer's share.
 QString deductionField(const DbfTable &worker)
 {
@@ -138,6 +150,8 @@ std::shared_ptr<MemoryDataset> insurance_worker_dataset(DbfTable &worker)
     fields.append({u"net"_s, u"خالص"_s});
     fields.append({u"male"_s, u"تعداد مرد"_s});
     fields.append({u"female"_s, u"تعداد زن"_s});
+    fields.append({u"start_date"_s, u"تاريخ آغاز بکار"_s});
+    fields.append({u"end_date"_s, u"تاريخ ترک کار"_s});
 
     const QString deduction = deductionField(worker);
     const bool hasKoso = worker.hasField(u"DSW_KOSO"_s), hasTotl = worker.hasField(u"DSW_TOTL"_s);
@@ -157,6 +171,8 @@ std::shared_ptr<MemoryDataset> insurance_worker_dataset(DbfTable &worker)
             worker.hasField(u"DSW_SEX"_s) ? insurance_field_text(worker, u"sex"_s).trimmed() : QString();
         row.append(sex == u"مرد"_s ? 1.0 : 0.0);
         row.append(sex == u"زن"_s ? 1.0 : 0.0);
+        row.append(printedDate(worker, u"DSW_SDATE"_s));
+        row.append(printedDate(worker, u"DSW_EDATE"_s));
         ds->appendRow(row);
     }
     if (worker.recordCount() > 0)
@@ -202,7 +218,7 @@ std::shared_ptr<MemoryDataset> insurance_header_dataset(DbfTable &header, const 
 
 QString insurance_report_default_title()
 {
-    return u"ليست بيمه  ماه سال نام شرکت"_s;
+    return u"ليست بيمه ماه [<frxDBDataset2.DSK_MM>] سال [<frxDBDataset2.DSK_YY>] کارگاه [<frxDBDataset2.name>]"_s;
 }
 
 QString insurance_report_title_item()
@@ -221,6 +237,13 @@ bool set_insurance_report_title(Report &report, const QString &title)
 
 QString insurance_report_title(const Report &report)
 {
+    // As printed: the month, year and workshop worked out.
+    if (report.isPrepared() && report.pageCount() > 0) {
+        for (const ReportPlacedItem &placed : report.document().pages.first().items) {
+            if (placed.item->type == ReportItemType::Text && placed.item->name == kTitleItem)
+                return placed.text;
+        }
+    }
     const ReportItem *item = titleItem(report.reportTemplate());
     return item ? QString(item->text).replace(kLiteralBracket, u"["_s) : QString();
 }

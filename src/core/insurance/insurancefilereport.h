@@ -21,7 +21,9 @@ class TDM;
 //   net "خالص": DSW_TOTL less DSW_KOSO (the employer's share is no deduction
 //     from the employee's pay, so it is never taken off);
 //   male "تعداد مرد", female "تعداد زن": 1 or 0 by the decoded sex, so that
-//     a template counts them with SUM.
+//     a template counts them with SUM;
+//   start_date "تاريخ آغاز بکار", end_date "تاريخ ترک کار": DSW_SDATE and
+//     DSW_EDATE as yyyy/mm/dd (a text of no date form as it stands).
 // Deleted records are left out. Errors: AppError naming the record and field
 // of a numeric value that is no number.
 std::shared_ptr<MemoryDataset> insurance_worker_dataset(DbfTable &worker);
@@ -36,14 +38,15 @@ std::shared_ptr<MemoryDataset> insurance_worker_dataset(DbfTable &worker);
 // `worker` tells which deductions the employee file has.
 std::shared_ptr<MemoryDataset> insurance_header_dataset(DbfTable &header, const DbfTable &worker);
 
-// The default title of the printout.
+// The default title of the printout: the month, year and workshop from the header.
 QString insurance_report_default_title();
 // The name of the title's text item: the preview retypes it on a click.
 QString insurance_report_title_item();
 // Sets the text of the title item, as plain text (a typed "[" prints as it
 // stands). False when the template has no item of that name.
 bool set_insurance_report_title(Report &report, const QString &title);
-// The title item's text as printed; empty when the template has none.
+// The title item's text as printed (the template's text before the report
+// is prepared); empty when the template has none.
 QString insurance_report_title(const Report &report);
 
 // The built-in layout: the same file as the shipped "bime_from_dbf", compiled

@@ -73,9 +73,18 @@ const ReportDocument &Report::prepare()
 
 ReportPainter &Report::painter()
 {
-    if (!m_painter)
+    if (!m_painter) {
         m_painter = std::make_unique<ReportPainter>(m_document);
+        m_painter->setMarkOverflows(m_markOverflows);
+    }
     return *m_painter;
+}
+
+void Report::setMarkOverflows(bool on)
+{
+    m_markOverflows = on;
+    if (m_painter)
+        m_painter->setMarkOverflows(on);
 }
 
 void Report::paintPage(QPainter &p, int page)

@@ -17,7 +17,7 @@ class ReportPainter;
 //
 //   Report r;
 //   r.loadTemplate(DM().rep_path + u"bank.rtpl"_s); // MissingTemplateError names a missing file
-//   r.setDataset(bank_list_dataset(list));
+//   r.setDataset(bank_list_dataset(list, DM()));
 //   r.prepare();                                   // the layout pass
 //   r.paintPage(painter, 0);                       // painter in millimetres
 //   r.exportPdf(path);
@@ -59,6 +59,10 @@ public:
     void paintPageOnDevice(QPainter &painter, int page);
     // The page as an image at `dpi`, on white.
     QImage pageImage(int page, double dpi);
+    // The texts that did not fit their boxes in the last layout (see ReportOverflow).
+    const QList<ReportOverflow> &overflows() const { return m_document.overflows; }
+    // Outlines those texts in red when painting (the designer's live preview).
+    void setMarkOverflows(bool on);
     // Writes the prepared report (preparing it first if need be) as a PDF.
     void exportPdf(const QString &path);
 
@@ -70,4 +74,5 @@ private:
     ReportDocument m_document;
     std::unique_ptr<ReportPainter> m_painter;
     bool m_prepared = false;
+    bool m_markOverflows = false;
 };

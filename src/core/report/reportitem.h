@@ -53,7 +53,8 @@ struct ReportItem {
     double lineGap = 0; // mm added between wrapped lines
     double padding = 0; // mm kept clear inside the left and right sides
     ReportLineStyle underline = ReportLineStyle::None;
-    QString format; // number format of the placeholders: ",0", "%2.0n", ",0.###" ...
+    QString format;          // number format of the placeholders: ",0", "%2.0n", ",0.###" ...
+    bool singleLine = false; // a code or a date: shrinks to fit, never cut or wrapped
 
     // Text and rectangle.
     ReportFrame frame;

@@ -7,7 +7,10 @@
 #include "data/apperror.h"
 #include "data/progress.h"
 #include "report/reportexpression.h"
+#include "report/reporttextfit.h"
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,7 +27,8 @@ struct CompiledItem {
     const ReportItem *item = nullptr;
     std::vector<TextPart> parts;
     NumberFormat format;
-    bool fixed = true; // no placeholder: the text is the item's own
+    bool fixed = true;                                 // no placeholder: the text is the item's own
+    mutable std::optional<ReportTextFitting> fixedFit; // a fixed text is measured once
 };
 
 struct CompiledBand {
@@ -52,6 +56,13 @@ qsizetype placeholderEnd(const QString &text, qsizetype open)
     return -1;
 }
 
+// Half away from zero, as NumberFormat prints it.
+double roundedAsPrinted(double v, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::copysign(std::round(std::fabs(v) * scale) / scale, v);
+}
+
 } // namespace
 
 struct ReportLayout::Impl : ReportEvalContext {
@@ -74,7 +85,11 @@ struct ReportLayout::Impl : ReportEvalContext {
     bool pageHasBody = false;
     std::vector<double> pageSums, reportSums;
     std::vector<std::vector<double>> groupSums;
+    // Each aggregate sums its values as printed: rounded to the decimals of
+    // the format of the item that shows it, so a total is the sum of its rows.
+    std::vector<int> aggregateDecimals;
     ReportDocument doc;
+    ReportTextFit fitter;
 
     // ReportEvalContext
     QVariant fieldValue(int dataset, int field) const override
@@ -153,13 +168,20 @@ struct ReportLayout::Impl : ReportEvalContext {
         c.setDefaultScope(scope, groupLevel < 0 ? qMax(innermost, 0) : groupLevel, master ? master->dataset : 0);
         if (band.type == ReportBandType::GroupHeader && !band.condition.trimmed().isEmpty())
             cb->condition = expression(c, band.condition, false);
-        for (const ReportItem &item : band.items)
+        for (const ReportItem &item : band.items) {
+            const qsizetype before = c.aggregates().size();
             cb->items.push_back(compileItem(c, item));
+            const int decimals = item.format.isEmpty() ? -1 : cb->items.back().format.maxDecimals;
+            aggregateDecimals.resize(size_t(c.aggregates().size()), -1);
+            for (qsizetype i = before; i < c.aggregates().size(); ++i)
+                aggregateDecimals[size_t(i)] = decimals;
+        }
         return cb;
     }
 
     void compile()
     {
+        aggregateDecimals.clear();
         for (const auto &ds : datasets)
             datasetPointers << ds.get();
         ReportExpressionCompiler c(datasetPointers);
@@ -187,6 +209,7 @@ struct ReportLayout::Impl : ReportEvalContext {
         for (int j = 0; j < footers.size(); ++j)
             groupFooters.push_back(compileBand(c, *footers.at(j), qMax(int(headers.size()) - 1 - j, 0)));
         aggregates = c.aggregates();
+        aggregateDecimals.resize(size_t(aggregates.size()), -1);
     }
 
     QString textOf(const CompiledItem &ci) const
@@ -205,8 +228,42 @@ struct ReportLayout::Impl : ReportEvalContext {
             return;
         const QPointF origin(tmpl->page.margins.left(), top);
         QList<ReportPlacedItem> &items = doc.pages.last().items;
-        for (const CompiledItem &ci : band.items)
-            items.append({ci.item, ci.item->rect.translated(origin), textOf(ci)});
+        for (const CompiledItem &ci : band.items) {
+            ReportPlacedItem placed{ci.item, ci.item->rect.translated(origin), {}};
+            if (ci.item->type == ReportItemType::Text)
+                fitText(band, ci, placed);
+            items.append(placed);
+        }
+    }
+
+    void fitText(const CompiledBand &band, const CompiledItem &ci, ReportPlacedItem &placed)
+    {
+        const QString value = textOf(ci);
+        ReportTextFitting fitting;
+        if (ci.fixed) {
+            if (!ci.fixedFit)
+                ci.fixedFit = fitter.fit(*ci.item, value);
+            fitting = *ci.fixedFit;
+        } else {
+            fitting = fitter.fit(*ci.item, value);
+        }
+        placed.text = fitting.text;
+        placed.fontSize = fitting.fontSize;
+        placed.overflows = fitting.overflows();
+        if (placed.overflows)
+            recordOverflow(band, *ci.item, value, fitting.shortened);
+    }
+
+    void recordOverflow(const CompiledBand &band, const ReportItem &item, const QString &value, bool shortened)
+    {
+        ReportOverflow o;
+        o.templateName = tmpl->name;
+        o.band = band.band->name.isEmpty() ? ReportTemplate::bandTypeName(band.band->type) : band.band->name;
+        o.item = item.name.isEmpty() ? item.text : item.name;
+        o.value = value;
+        o.page = page;
+        o.shortened = shortened;
+        doc.overflows.append(o);
     }
 
     // The page footer reads the page's last row, not the row that did not fit.
@@ -260,8 +317,9 @@ struct ReportLayout::Impl : ReportEvalContext {
     {
         for (int i = 0; i < aggregates.size(); ++i) {
             const ReportAggregate &a = aggregates.at(i);
-            const double v =
-                a.count ? 1.0 : (a.argument ? a.argument->evaluate(*this, NumberFormat::plain()).toNumber() : 0);
+            double v = a.count ? 1.0 : (a.argument ? a.argument->evaluate(*this, NumberFormat::plain()).toNumber() : 0);
+            if (const int decimals = aggregateDecimals.at(size_t(i)); decimals >= 0 && std::isfinite(v))
+                v = roundedAsPrinted(v, decimals);
             pageSums[size_t(i)] += v;
             reportSums[size_t(i)] += v;
             for (auto &level : groupSums)
@@ -296,6 +354,21 @@ struct ReportLayout::Impl : ReportEvalContext {
         }
     }
 
+    // The grand totals never start a page alone under a page sum of nothing:
+    // when the last row fits but the totals after it do not, the last row goes
+    // over with them (if they fit on a page together).
+    void keepLastRowWithSummary()
+    {
+        if (!summary || !pageHasBody)
+            return;
+        double tail = master->band->height + summary->band->height;
+        for (const auto &footer : groupFooters)
+            tail += footer->band->height;
+        const bool rowFits = y + master->band->height <= bottom + 1e-6;
+        if (rowFits && y + tail > bottom + 1e-6 && contentTop + tail <= bottom + 1e-6)
+            newPage();
+    }
+
     void dataRows()
     {
         const int rows = datasetPointers.at(master->dataset)->rowCount();
@@ -316,6 +389,8 @@ struct ReportLayout::Impl : ReportEvalContext {
                 }
                 openGroups(changed, values, row == 0);
             }
+            if (row == rows - 1)
+                keepLastRowWithSummary();
             place(*master, true);
         }
         if (rows > 0) {
@@ -330,6 +405,7 @@ struct ReportLayout::Impl : ReportEvalContext {
         row = 0;
         lastRow = -1;
         doc.pages.clear();
+        doc.overflows.clear();
         pageSums.assign(size_t(aggregates.size()), 0.0);
         reportSums.assign(size_t(aggregates.size()), 0.0);
         groupSums.assign(groupHeaders.size(), std::vector<double>(size_t(aggregates.size()), 0.0));

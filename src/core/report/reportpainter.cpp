@@ -5,10 +5,12 @@
 #include "report/reportpainter.h"
 
 #include "report/reportfonts.h"
+#include "report/reporttextfit.h"
 
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextLayout>
+#include <cmath>
 
 namespace {
 
@@ -41,31 +43,6 @@ QPen penOf(const ReportPen &pen)
     return p;
 }
 
-QTextOption textOption(const ReportItem &item)
-{
-    QTextOption opt;
-    opt.setTextDirection(item.rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    opt.setWrapMode(item.wrap ? QTextOption::WordWrap : QTextOption::NoWrap);
-    // Positions are visual: without AlignAbsolute a right-to-left text would
-    // mirror them. A justified paragraph ends its last line on the side its
-    // direction starts from.
-    switch (item.align) {
-    case ReportHAlign::Left:
-        opt.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        break;
-    case ReportHAlign::Center:
-        opt.setAlignment(Qt::AlignHCenter);
-        break;
-    case ReportHAlign::Justify:
-        opt.setAlignment(Qt::AlignJustify);
-        break;
-    default:
-        opt.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        break;
-    }
-    return opt;
-}
-
 } // namespace
 
 ReportPainter::ReportPainter(const ReportDocument &document) : m_doc(document)
@@ -75,14 +52,6 @@ ReportPainter::ReportPainter(const ReportDocument &document) : m_doc(document)
         return true;
     }();
     Q_UNUSED(registered);
-}
-
-const QFont &ReportPainter::fontOf(const ReportItem &item)
-{
-    auto it = m_fonts.find(&item);
-    if (it == m_fonts.end())
-        it = m_fonts.insert(&item, reportFont(item.font.family, item.font.size, item.font.bold));
-    return *it;
 }
 
 void ReportPainter::paintPageOnDevice(QPainter &painter, int page)
@@ -126,9 +95,11 @@ void ReportPainter::paintPage(QPainter &p, int page)
         const ReportItem &item = *placed.item;
         if (item.type == ReportItemType::Text && !placed.text.isEmpty()) {
             const double pad = item.padding * kReportDotsPerMm;
-            paintText(p, item, toDots(placed.rect).adjusted(pad, 0, -pad, 0), placed.text);
+            paintText(p, item, toDots(placed.rect).adjusted(pad, 0, -pad, 0), placed);
         }
     }
+    if (m_markOverflows)
+        markOverflows(p, items);
     p.restore();
 }
 
@@ -160,20 +131,35 @@ void ReportPainter::paintShape(QPainter &p, const ReportPlacedItem &placed)
     }
 }
 
-void ReportPainter::paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const QString &text)
+// A red dashed box around each text that did not fit, for the designer.
+void ReportPainter::markOverflows(QPainter &p, const QList<ReportPlacedItem> &items)
 {
-    QTextLayout layout(text, fontOf(item));
-    layout.setTextOption(textOption(item));
+    ReportPen pen;
+    pen.color = Qt::red;
+    pen.style = ReportLineStyle::Dashed;
+    pen.width = 0.4;
+    p.setPen(penOf(pen));
+    p.setBrush(Qt::NoBrush);
+    for (const ReportPlacedItem &placed : items) {
+        if (placed.overflows)
+            p.drawRect(toDots(placed.rect));
+    }
+}
+
+// The layout has already made the text fit (a smaller size, or "…"); what
+// still does not fit is a number printed whole past its box, never cut.
+void ReportPainter::paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const ReportPlacedItem &placed)
+{
+    QTextLayout layout(placed.text, m_fonts.font(item, placed.fontSize > 0 ? placed.fontSize : item.font.size));
+    layout.setTextOption(ReportTextFit::textOption(item));
     layout.setCacheEnabled(true);
     const double gap = item.lineGap * kReportDotsPerMm;
     double height = 0;
-    double widest = 0;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
         line.setLineWidth(rect.width());
         line.setPosition(QPointF(0, height));
         height += line.height() + gap;
-        widest = qMax(widest, line.naturalTextWidth());
     }
     layout.endLayout();
     height = qMax(0.0, height - gap);
@@ -183,12 +169,6 @@ void ReportPainter::paintText(QPainter &p, const ReportItem &item, const QRectF 
     else if (item.valign == ReportVAlign::Bottom)
         offset = rect.height() - height;
     const QPointF origin(rect.left(), rect.top() + offset);
-    // Text wider or taller than its box is cut at the box, as on the designer's page.
-    const bool overflows = widest > rect.width() + 1 || height > rect.height() + 1;
-    if (overflows) {
-        p.save();
-        p.setClipRect(rect, Qt::IntersectClip);
-    }
     p.setPen(item.color);
     layout.draw(&p, origin);
     if (item.underline != ReportLineStyle::None) {
@@ -198,8 +178,6 @@ void ReportPainter::paintText(QPainter &p, const ReportItem &item, const QRectF 
             paintUnderline(p, item, r.left(), r.right(), origin.y() + line.y() + line.ascent(), line.descent());
         }
     }
-    if (overflows)
-        p.restore();
 }
 
 // Under the letters that reach below the line (پ, ی) rather than through them.

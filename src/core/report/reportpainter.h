@@ -1,10 +1,12 @@
 #pragma once
 
 #include "report/reportdocument.h"
+#include "report/reportfonts.h"
 
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QPair>
 
 class QPainter;
 
@@ -23,16 +25,19 @@ public:
     void paintPageOnDevice(QPainter &painter, int page);
     // The page as an image at `dpi` on white, for a preview or a test.
     QImage pageImage(int page, double dpi);
+    // Outlines in red the texts that did not fit their boxes (the designer's preview).
+    void setMarkOverflows(bool on) { m_markOverflows = on; }
 
 private:
     const ReportDocument &m_doc;
-    QHash<const ReportItem *, QFont> m_fonts;
+    ReportFontCache m_fonts;
+    bool m_markOverflows = false;
     QHash<QString, QImage> m_pictures;
 
     void paintShape(QPainter &p, const ReportPlacedItem &placed);
-    void paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const QString &text);
+    void paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const ReportPlacedItem &placed);
+    void markOverflows(QPainter &p, const QList<ReportPlacedItem> &items);
     void paintUnderline(QPainter &p, const ReportItem &item, double x1, double x2, double baseline, double size);
     void paintFrame(QPainter &p, const ReportFrame &frame, const QRectF &rect);
     void paintPicture(QPainter &p, const QString &file, const QRectF &rect, bool keepAspect);
-    const QFont &fontOf(const ReportItem &item);
 };

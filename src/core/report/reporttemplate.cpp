@@ -222,6 +222,8 @@ void writeTextProperties(const ReportItem &item, QJsonObject &o)
         o[u"underline"_s] = nameOf(lineStyles(), item.underline);
     if (!item.format.isEmpty())
         o[u"format"_s] = item.format;
+    if (item.singleLine)
+        o[u"singleLine"_s] = true;
 }
 
 QJsonObject itemJson(const ReportItem &item)
@@ -268,6 +270,7 @@ ReportItem itemFrom(const QJsonObject &o, QStringList &errors)
     readDouble(o, u"padding"_s, item.padding);
     readEnum(o, u"underline"_s, lineStyles(), item.underline, errors);
     readString(o, u"format"_s, item.format);
+    readBool(o, u"singleLine"_s, item.singleLine);
     if (o.contains(u"frame"_s))
         item.frame = frameFrom(o.value(u"frame"_s).toObject(), errors);
     readColor(o, u"fill"_s, item.fill, errors);
@@ -330,7 +333,7 @@ ReportPageSetup pageFrom(const QJsonObject &o, QStringList &errors)
 {
     ReportPageSetup page;
     readString(o, u"size"_s, page.size);
-    if (page.size != u"A4"_s && page.size != u"A5"_s && page.size != u"custom"_s) {
+    if (page.size != u"A4"_s && page.size != u"A5"_s && page.size != u"A3"_s && page.size != u"custom"_s) {
         errors << u"اندازه صفحه نامعتبر «%1»"_s.arg(page.size);
         page.size = u"A4"_s;
     }
@@ -357,6 +360,8 @@ QSizeF ReportPageSetup::pageSize() const
         s = QPageSize(QPageSize::A4).size(QPageSize::Millimeter);
     else if (size == u"A5"_s)
         s = QPageSize(QPageSize::A5).size(QPageSize::Millimeter);
+    else if (size == u"A3"_s)
+        s = QPageSize(QPageSize::A3).size(QPageSize::Millimeter);
     return landscape ? s.transposed() : s;
 }
 
@@ -445,6 +450,11 @@ const ReportBand *ReportTemplate::band(ReportBandType type) const
             return &b;
     }
     return nullptr;
+}
+
+QString ReportTemplate::bandTypeName(ReportBandType type)
+{
+    return nameOf(bandTypes(), type);
 }
 
 namespace {

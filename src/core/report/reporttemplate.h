@@ -12,7 +12,7 @@
 // The page of a report: a named size (A4, A5) or a custom one, portrait or
 // landscape, margins and an optional background picture drawn under every page.
 struct ReportPageSetup {
-    QString size = QStringLiteral("A4"); // "A4", "A5" or "custom"
+    QString size = QStringLiteral("A4"); // "A4", "A5", "A3" or "custom"
     bool landscape = false;
     QSizeF customSize{210, 297}; // mm, portrait; used when size is "custom"
     QMarginsF margins{10, 10, 10, 10};
@@ -53,6 +53,8 @@ public:
     // The bands of one type in template order; the first one or nullptr.
     QList<const ReportBand *> bandsOf(ReportBandType type) const;
     const ReportBand *band(ReportBandType type) const;
+    // A band type as the file names it ("masterData").
+    static QString bandTypeName(ReportBandType type);
     // A full path for a picture named in the template.
     QString resolvePath(const QString &relative) const;
     // What keeps the template from printing, each naming its page, band or

@@ -428,11 +428,11 @@ void DesignerProperties::buildPageRows()
     };
     using P = ReportPageSetup;
     using V = QVariant;
-    const QStringList sizes{u"A4"_s, u"A5"_s, u"custom"_s};
+    const QStringList sizes{u"A4"_s, u"A5"_s, u"custom"_s, u"A3"_s};
     page(
         u"کاغذ"_s, Kind::Choice, [sizes](const P &p) { return V(int(qMax(0, sizes.indexOf(p.size)))); },
         [sizes](P &p, const V &v) { p.size = sizes.value(v.toInt(), u"A4"_s); },
-        {u"A4"_s, u"A5"_s, u"اندازه دلخواه"_s});
+        {u"A4"_s, u"A5"_s, u"اندازه دلخواه"_s, u"A3"_s});
     page(
         u"افقي"_s, Kind::Check, [](const P &p) { return V(p.landscape); },
         [](P &p, const V &v) { p.landscape = v.toBool(); });

@@ -154,6 +154,8 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     fieldList->setToolTip(u"فيلد را روي نوار بکشيد ، يا دوبار کليک کنيد"_s);
     previewPane = new ReportPreviewPane;
     previewPane->setReport(&m_report);
+    // Texts too wide for their boxes show in red while the layout is designed.
+    m_report.setMarkOverflows(true);
     tabs = new QTabWidget;
     tabs->addTab(canvas, u"طراحي"_s);
     tabs->addTab(previewPane, u"پيش نمايش"_s);
@@ -205,6 +207,7 @@ ReportDesigner::~ReportDesigner()
     // The undo stack, a child, announces its clean state as it goes: by then
     // this designer is no designer any more.
     undoStack->disconnect(this);
+    m_report.setMarkOverflows(false);
 }
 
 void ReportDesigner::design(Report &report, QWidget *parent, const QString &note)

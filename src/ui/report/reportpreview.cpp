@@ -28,6 +28,8 @@ QPageSize pageSizeOf(const ReportPageSetup &page)
         return QPageSize(QPageSize::A4);
     if (page.size == u"A5"_s)
         return QPageSize(QPageSize::A5);
+    if (page.size == u"A3"_s)
+        return QPageSize(QPageSize::A3);
     return QPageSize(page.customSize, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
@@ -148,6 +150,8 @@ bool ReportPreview::applyPageLayout(const QPageLayout &layout)
         page.size = u"A4"_s;
     else if (size.id() == QPageSize::A5)
         page.size = u"A5"_s;
+    else if (size.id() == QPageSize::A3)
+        page.size = u"A3"_s;
     else {
         page.size = u"custom"_s;
         page.customSize = size.size(QPageSize::Millimeter);

@@ -161,13 +161,13 @@ void TestInsuranceFileReport::totalsPremiumAndHeadCount()
     QTemporaryDir out;
     const QString pdf = printPdf(shippedReports(), pairs(folder), worker, header, out.filePath(u"p.pdf"_s));
     QCOMPARE(pdfInfo(pdf).value(u"Pages"_s), u"1"_s);
-    QVERIFY2(pdfInfo(pdf).value(u"Page size"_s).contains(u"842 x 595"_s),
+    QVERIFY2(pdfInfo(pdf).value(u"Page size"_s).contains(u"1191 x 842"_s), // A3 landscape
              qPrintable(pdfInfo(pdf).value(u"Page size"_s)));
 
     const QString text = noSpaces(pdfText(pdf));
     // The title, the header record decoded, and the employees' decoded names.
     for (const QString &expected :
-         {u"ليستبيمهماهسالنامشرکت"_s, u"1234567890"_s, u"صندوق"_s, u"سرخرود"_s, u"محمد"_s, deductionTitle})
+         {u"ليستبيمهماه"_s, u"کارگاهصندوق"_s, u"1234567890"_s, u"صندوق"_s, u"سرخرود"_s, u"محمد"_s, deductionTitle})
         QVERIFY2(text.contains(expected), qPrintable(expected));
 
     const QList<PdfLine> lines = pdfLines(pdf);
@@ -278,7 +278,12 @@ void TestInsuranceFileReport::titleAndLayoutSource()
     auto r = insurance_file_report(out.filePath(u"no-such-folder"_s), pairs(u"clean"_s) + u"/DSKWOR00.DBF"_s,
                                    pairs(u"clean"_s) + u"/DSKKAR00.DBF"_s);
     QCOMPARE(r->reportTemplate().filePath, out.filePath(u"no-such-folder/bime_from_dbf.rtpl"_s));
-    QCOMPARE(insurance_report_title(*r), u"ليست بيمه  ماه سال نام شرکت"_s);
+    QCOMPARE(insurance_report_title(*r), insurance_report_default_title());
+    // Prepared, the title names the month, the year and the workshop.
+    r->prepare();
+    const QString printed = insurance_report_title(*r);
+    QVERIFY2(printed.startsWith(u"ليست بيمه ماه "_s) && printed.contains(u" کارگاه "_s) && !printed.contains(u'['),
+             qPrintable(printed));
 }
 
 // A numeric field holding no number stops the printout naming it.

@@ -7,13 +7,16 @@
 #include "report/numberformat.h"
 #include "report/persianwords.h"
 #include "report/report.h"
+#include "report/reportfonts.h"
 #include "report/reportinputfile.h"
+#include "report/reporttextfit.h"
 #include "testfolder.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -88,6 +91,11 @@ private slots:
     void badExpressions_data();
     void badExpressions();
     void pagesGroupsAndSums();
+    void textFitting_data();
+    void textFitting();
+    void quickFitCheckIsSafe();
+    void totalsOfPrintedRows();
+    void totalsKeepTheLastRow();
     void emptyDatasetPrintsTheOtherBands();
     void templateSavedAndLoadedBack();
     void missingAndForeignTemplates();
@@ -112,6 +120,12 @@ void TestReportEngine::numberFormat_data()
     QTest::newRow("%2.2f") << u"%2.2f"_s << 1234.0 << u"1234.00"_s;
     QTest::newRow("big whole") << u",0"_s << 123456789012345.0 << u"123,456,789,012,345"_s;
     QTest::newRow("minus zero") << u",0"_s << -0.4 << u"0"_s;
+    // The formats the designer offers, each with separators and a rounding.
+    QTest::newRow("designer ,0") << u",0"_s << 2769371983.5 << u"2,769,371,984"_s;
+    QTest::newRow("designer ,0.#") << u",0.#"_s << 1234567.25 << u"1,234,567.3"_s;
+    QTest::newRow("designer #,##0") << u"#,##0"_s << -200782860.5 << u"-200,782,861"_s;
+    QTest::newRow("designer #,##0.00") << u"#,##0.00"_s << 3056816.125 << u"3,056,816.13"_s;
+    QTest::newRow("designer %2.0n") << u"%2.0n"_s << 9999999999999.4 << u"9,999,999,999,999"_s;
 }
 
 void TestReportEngine::numberFormat()
@@ -241,12 +255,146 @@ void TestReportEngine::pagesGroupsAndSums()
     QCOMPARE(doc.pages.at(0).items.at(1).rect.top(), 20.0);
 }
 
+// A text too big for its box: a number or a code shrinks, and past the
+// smallest size prints whole beyond the box; other texts end with "…". Every
+// one is in the overflow list, named.
+void TestReportEngine::textFitting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("singleLine");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<double>("width");    // mm
+    QTest::addColumn<QString>("printed"); // empty: the value whole
+    QTest::addColumn<bool>("smaller");
+    QTest::addColumn<bool>("overflows");
+    const QString amount = u"[<مبلغ> * 1000000]"_s; // 1,234,567,500,000
+    QTest::newRow("fits") << amount << u",0"_s << false << false << 50.0 << QString() << false << false;
+    QTest::newRow("number shrinks") << amount << u",0"_s << false << false << 20.0 << QString() << true << false;
+    QTest::newRow("number past the box") << amount << u",0"_s << false << false << 8.0 << QString() << true << true;
+    QTest::newRow("code shrinks") << u"0103918272"_s << QString() << true << false << 12.0 << QString() << true
+                                  << false;
+    QTest::newRow("name shortened") << u"[نام خانوادگي] [نام خانوادگي] [نام خانوادگي]"_s << QString() << false << false
+                                    << 15.0 << u"…"_s << false << true;
+    QTest::newRow("wrapped name fits") << u"[نام خانوادگي] [نام خانوادگي] [نام خانوادگي]"_s << QString() << false
+                                       << true << 15.0 << QString() << false << false;
+}
+
+void TestReportEngine::textFitting()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, format);
+    QFETCH(bool, singleLine);
+    QFETCH(bool, wrap);
+    QFETCH(double, width);
+    QFETCH(QString, printed);
+    QFETCH(bool, smaller);
+    QFETCH(bool, overflows);
+    ReportItem item = textItem(text, format);
+    item.name = u"cell"_s;
+    item.singleLine = singleLine;
+    item.wrap = wrap;
+    item.rect = QRectF(0, 0, width, 12);
+    ReportTemplate t;
+    t.name = u"fit"_s;
+    t.bands << band(ReportBandType::MasterData, 12, {item}, u"frxDBDataset1"_s);
+    Report r;
+    r.setTemplate(t);
+    r.setDataset(oneRow());
+    const ReportDocument &doc = r.prepare();
+    const ReportPlacedItem &placed = doc.pages.at(0).items.at(0);
+    if (printed.isEmpty())
+        QVERIFY2(!placed.text.contains(u'…') && placed.text.size() >= 10, qPrintable(placed.text));
+    else
+        QVERIFY2(placed.text.endsWith(printed), qPrintable(placed.text));
+    QCOMPARE(placed.fontSize > 0 && placed.fontSize < item.font.size, smaller);
+    QVERIFY(placed.fontSize == 0 || placed.fontSize >= kReportMinFontSize);
+    QCOMPARE(placed.overflows, overflows);
+    QCOMPARE(r.overflows().size(), overflows ? 1 : 0);
+    if (overflows) {
+        const ReportOverflow &o = r.overflows().first();
+        QCOMPARE(o.templateName, u"fit"_s);
+        QCOMPARE(o.band, u"masterData"_s);
+        QCOMPARE(o.item, u"cell"_s);
+        QCOMPARE(o.page, 1);
+        QVERIFY(o.message().contains(u"cell"_s));
+    }
+    // The picture shows the same: nothing is lost on the way to the page.
+    QVERIFY(!r.pageImage(0, 50).isNull());
+}
+
+// The quick check that skips shaping never passes a text that, shaped as the
+// painter draws it, is wider than the box.
+void TestReportEngine::quickFitCheckIsSafe()
+{
+    ReportFontCache fonts;
+    ReportItem regular = textItem(QString()), bold = regular;
+    bold.font.bold = true;
+    for (const ReportItem *each : {&regular, &bold}) {
+        const ReportItem &item = *each;
+        for (const QString &text : {u"ليست بيمه ماه 2 سال 92 کارگاه صندوق"_s, u"محمدرضا عليزاده قلي پور"_s,
+                                    u"لالا ملالا"_s, u"نه تريليون و نهصد و نود و نه ميليارد"_s, u"IR1234567890"_s,
+                                    u"1,234,567,890,123"_s, u"ـــــــــ"_s, u"کلاه"_s}) {
+            QTextLayout layout(text, reportFont(item.font.family, item.font.size, item.font.bold));
+            layout.setTextOption(ReportTextFit::textOption(item));
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(1e6);
+            const double shaped = line.naturalTextWidth();
+            layout.endLayout();
+            QVERIFY2(!fonts.surelyFits(item, item.font.size, text, shaped), qPrintable(text));
+            // Measured never narrower than drawn by more than a few dots (0.06 mm), nor much wider.
+            const double measured = fonts.width(item, item.font.size, text);
+            QVERIFY2(measured >= shaped - 3 && measured <= shaped * 1.02,
+                     qPrintable(text + u" %1 %2"_s.arg(measured).arg(shaped)));
+        }
+    }
+}
+
+// Each row prints rounded; the totals add up what is printed, not the raw values.
+void TestReportEngine::totalsOfPrintedRows()
+{
+    auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, QList<ReportField>{{u"a"_s, u"مبلغ"_s}});
+    for (int i = 0; i < 3; ++i)
+        ds->appendRow({1000.5});
+    ReportTemplate t;
+    t.bands << band(ReportBandType::MasterData, 10, {textItem(u"[مبلغ]"_s, u",0"_s)}, u"frxDBDataset1"_s)
+            << band(ReportBandType::ReportSummary, 10,
+                    {textItem(u"[SUM(<مبلغ>)]"_s, u",0"_s), textItem(u"[SUM(<مبلغ>)]"_s, u",0.#"_s)});
+    Report r;
+    r.setTemplate(t);
+    r.setDataset(ds);
+    QCOMPARE(pageTexts(r.prepare()).at(0), (QStringList{u"1,001"_s, u"1,001"_s, u"1,001"_s, u"3,003"_s, u"3,001.5"_s}));
+}
+
+// Grand totals that do not fit under the last row take that row with them, so
+// that no page holds totals alone under a page sum of nothing.
+void TestReportEngine::totalsKeepTheLastRow()
+{
+    auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, QList<ReportField>{{u"a"_s, u"مبلغ"_s}});
+    for (int i = 0; i < 5; ++i)
+        ds->appendRow({1.0});
+    ReportTemplate t;
+    t.page.size = u"custom"_s;
+    t.page.customSize = QSizeF(100, 80); // 60 mm between the margins
+    t.bands << band(ReportBandType::MasterData, 10, {textItem(u"[مبلغ]"_s)}, u"frxDBDataset1"_s)
+            << band(ReportBandType::ReportSummary, 15, {textItem(u"جمع [SUM(<مبلغ>)]"_s)})
+            << band(ReportBandType::PageFooter, 5, {textItem(u"صفحه [SUM(<مبلغ>)]"_s)});
+    Report r;
+    r.setTemplate(t);
+    r.setDataset(ds);
+    // 55 mm: five rows fit, the totals after them do not.
+    QCOMPARE(pageTexts(r.prepare()),
+             (QList<QStringList>{{u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"صفحه 4"_s}, {u"1"_s, u"جمع 5"_s, u"صفحه 1"_s}}));
+}
+
 void TestReportEngine::emptyDatasetPrintsTheOtherBands()
 {
     Report r;
     r.loadTemplate(TestFolder::builtProgramFolder() + u"/reports/bank.rtpl"_s);
     QList<ReportField> fields;
-    for (const QString &alias : {u"شماره پرسنلي"_s, u"نام"_s, u"نام خانوادگي"_s, u"حساب"_s, u"شماره کارت"_s, u"مبلغ"_s})
+    for (const QString &alias : {u"شماره پرسنلي"_s, u"نام"_s, u"نام خانوادگي"_s, u"حساب"_s, u"شماره کارت"_s, u"مبلغ"_s,
+                                 u"نام کارگاه"_s, u"نام کارفرما"_s})
         fields.append({alias, alias});
     r.setDataset(std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, fields));
     const ReportDocument &doc = r.prepare();

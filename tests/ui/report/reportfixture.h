@@ -30,10 +30,12 @@ struct BankReportFixture {
                                                                                    {u"l_name"_s, u"نام خانوادگي"_s},
                                                                                    {u"acc_no"_s, u"حساب"_s},
                                                                                    {u"kart_no"_s, u"شماره کارت"_s},
-                                                                                   {u"amt"_s, u"مبلغ"_s}});
+                                                                                   {u"amt"_s, u"مبلغ"_s},
+                                                                                   {u"site_name"_s, u"نام کارگاه"_s},
+                                                                                   {u"farm"_s, u"نام کارفرما"_s}});
         for (int i = 1; i <= rows; ++i)
             ds->appendRow({QString::number(1000 + i), u"علي"_s, u"احمدي"_s, u"0101-%1"_s.arg(i), u"6037-%1"_s.arg(i),
-                           double(i * 1000)});
+                           double(i * 1000), u"کارگاه نمونه"_s, u"کارفرما"_s});
         return ds;
     }
 

@@ -178,8 +178,8 @@ void TestReportDesigner::bandsAndUndoToTheStart()
     DesignerCanvas *canvas = f.designer.canvas;
     const QRectF data = canvas->bandRect(kData);
     drag(canvas, QPointF(data.center().x(), data.bottom() - 0.3), QPointF(data.center().x(), data.bottom() + 3.7));
-    QTRY_COMPARE(f.designer.reportTemplate().bands.at(kData).height, 10.0);
-    QCOMPARE(canvas->bandRect(kData).height(), 10.0);
+    QTRY_COMPARE(f.designer.reportTemplate().bands.at(kData).height, 11.5);
+    QCOMPARE(canvas->bandRect(kData).height(), 11.5);
 
     f.designer.addBand(ReportBandType::GroupHeader);
     const int group = int(f.designer.reportTemplate().bands.size()) - 1;

@@ -50,11 +50,11 @@ private slots:
     void pageSetupLaysOutAgain();
 };
 
-// 100 rows of 40 a page: three pages, turned by the buttons, the page box and the keys.
+// 90 rows of 32 a page: three pages, turned by the buttons, the page box and the keys.
 void TestReportPreview::pagesAndNavigation()
 {
     BankReportFixture f;
-    ReportPreview preview(f.report(100));
+    ReportPreview preview(f.report(90));
     preview.show();
     QVERIFY(QTest::qWaitForWindowExposed(&preview));
     ReportPreviewPane *pane = preview.pane;
@@ -117,7 +117,7 @@ void TestReportPreview::pdfAndPrint()
 {
     BankReportFixture f;
     ScriptedDialogs dialogs;
-    ReportPreview preview(f.report(100));
+    ReportPreview preview(f.report(90));
     QVERIFY(!preview.pdfClick()); // no name given: nothing written
     QVERIFY(QDir(f.dir.path()).entryList({u"*.pdf"_s}).isEmpty());
 
@@ -139,7 +139,7 @@ void TestReportPreview::pdfAndPrint()
     preview.print(printer);
     QCOMPARE(pdfInfo(printed).value(u"Pages"_s), u"2"_s);
     QVERIFY(pageCounter(pdfText(printed, 1), 2, 3));
-    QVERIFY(pdfText(printed, 2).contains(u"5,050,000"_s)); // the grand total of 1,000 .. 100,000
+    QVERIFY(pdfText(printed, 2).contains(u"4,095,000"_s)); // the grand total of 1,000 .. 90,000
 }
 
 // Another paper in page setup lays the report out again: A5 across holds fewer rows a page.
@@ -147,7 +147,7 @@ void TestReportPreview::pageSetupLaysOutAgain()
 {
     BankReportFixture f;
     ScriptedDialogs dialogs;
-    ReportPreview preview(f.report(100));
+    ReportPreview preview(f.report(90));
     preview.pane->setPage(2);
     QVERIFY(preview.applyPageLayout(
         QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(8, 8, 8, 8), QPageLayout::Millimeter)));
