@@ -1,6 +1,7 @@
 #include "data/schemaupgrade.h"
 
 #include "data/mappingstore.h"
+#include "data/programsettings.h"
 #include "data/tdm.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -138,5 +139,7 @@ QStringList upgrade_schema(TDM &dm)
     retitleSiteLookup(dm, changes);
     widenParameterValue(dm, changes);
     addUpdateSettings(dm, changes);
+    for (const QString &name : ProgramSettings::addMissing(dm))
+        changes << u"parameter: "_s + name + u" added"_s;
     return changes;
 }

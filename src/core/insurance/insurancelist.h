@@ -106,6 +106,9 @@ public:
     // and after a run that wrote nothing.
     QString lastDestination;
     InsuranceResult lastResult;
+    // The last run stopped because the clerk kept the pair already in the
+    // destination (No to replacing it): the cover letter may be printed from it.
+    bool keptExistingPair = false;
 
 private:
     struct Site {

@@ -132,8 +132,10 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
     // Every question is asked before anything is touched; the previous pair
     // stays in place until the new one is whole and closed.
     StagedOutput output(s.dest);
-    if (!askReplace(output))
+    if (!askReplace(output)) {
+        keptExistingPair = true;
         return false;
+    }
     const auto reader = readingsteps::open_payroll_sheet(s.excel_file, s.password, qRound(s.sheet_index.toDouble()));
     if (!readingsteps::sheet_name_confirmation(*reader))
         return false;
