@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -69,9 +70,15 @@ void showHelp(const QString &section)
         return;
     }
     if (!g_help) {
-        // A window of its own, not a child of the form that asked: it outlives
-        // that form's tab and any dialog it was opened from.
-        g_help = new HelpWindow;
+        // A window of the main window, not of the form that asked: it outlives
+        // that form's tab and any dialog it was opened from, and closes with
+        // the program (a window of its own would keep the program running).
+        QWidget *main = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMainWindow *>(w))
+                main = w;
+        }
+        g_help = new HelpWindow(main);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, g_help, &QObject::deleteLater);
     }
     g_help->showSection(section);

@@ -103,6 +103,8 @@ private slots:
         main.openNavigationItem(helpRow);
         QVERIFY(helpWindow());
         QCOMPARE(helpWindow()->section(), QString());
+        QCOMPARE(helpWindow()->parentWidget(), &main); // it closes with the program
+        QVERIFY(helpWindow()->isWindow());
         QVERIFY(helpWindow()->browser->toPlainText().contains(u"فهرست"_s));
         main.openNavigationItem(taxRow);
         QVERIFY(dialogs.lastText().contains(u"در اين نسخه نرم افزار نيست"_s));
