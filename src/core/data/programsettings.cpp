@@ -117,6 +117,7 @@ const QList<ProgramSetting> &all()
         {u"show_tip"_s, u"نمايش راهنمايي روز در شروع"_s, K::Flag, true, u"1"_s},
         {u"last_site"_s, u"کارگاهي که فرم ها با آن باز مي شوند"_s, K::Text, true, {}},
         {u"run_num"_s, u"تعداد دفعات اجراي نرم افزار"_s, K::Counter, false, u"0"_s},
+        {u"update_applied_version"_s, u"بالاترين نسخه بروز رساني که تاکنون نصب شده است"_s, K::Counter, false, {}},
         {u"preview_place"_s, u"جا و اندازه پنجره پيش نمايش گزارش"_s, K::Place, false, {}},
         {u"designer_place"_s, u"جا و اندازه پنجره طراحي گزارش"_s, K::Place, false, {}},
     };

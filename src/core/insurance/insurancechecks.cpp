@@ -200,5 +200,6 @@ QString InsuranceResult::summary() const
         lines << u"هشدار ("_s + QString::number(warnings.count()) + u") :"_s;
         lines << warnings.lines();
     }
+    lines << monthNotes;
     return lines.join(u"\r\n"_s);
 }

@@ -66,6 +66,7 @@ struct InsuranceResult {
     QString folder;
     QStringList unwrittenFields; // enabled, mapped fields the employee template has no field for
     InsuranceNotes warnings;
+    QStringList monthNotes; // the comparison with the last recorded month
     QString summary() const;
 };
 
@@ -109,6 +110,8 @@ public:
     // The last run stopped because the clerk kept the pair already in the
     // destination (No to replacing it): the cover letter may be printed from it.
     bool keptExistingPair = false;
+    // The pair as it stands in the destination after the last successful run.
+    QString lastWorkerPath, lastHeaderPath;
 
 private:
     struct Site {
@@ -135,6 +138,7 @@ private:
     Site readSite(const QString &siteCode) const;
     bool writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message);
     bool askReplace(const StagedOutput &output) const;
+    QString recordPair(const InsuranceSettings &s);
     int endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const;
     static QList<FieldPlan> planFields(const DbfTable &table, const QList<MappingRow> &mapping,
                                        const InsuranceSettings &settings, const Site &site, Run &run);
