@@ -1,7 +1,7 @@
 # cmake -DSOURCE=<data folder> -DDEST=<program folder> -DSQLITE3=<sqlite3> [-DSEED_DB=<file>]
 #       [-DQT_TRANSLATIONS=<Qt's translations folder>] -P program_folder.cmake
 file(MAKE_DIRECTORY ${DEST})
-foreach(entry bime reports 1390)
+foreach(entry bime reports 1390 help)
   if(EXISTS ${SOURCE}/${entry})
     file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/${entry}/*)
     foreach(f IN LISTS files)
@@ -13,6 +13,11 @@ foreach(entry bime reports 1390)
     endforeach()
   endif()
 endforeach()
+# The guide's pictures are the README's screenshots.
+file(GLOB screenshots ${SOURCE}/../docs/screenshots/*.png)
+if(screenshots)
+  file(COPY ${screenshots} DESTINATION ${DEST}/help/images)
+endif()
 if(EXISTS ${SOURCE}/BMIPYROL.DBF)
   file(COPY ${SOURCE}/BMIPYROL.DBF DESTINATION ${DEST})
 endif()

@@ -125,6 +125,12 @@ INSERT INTO parameter VALUES ('run_num', '0', 'تعداد دفعات اجراي 
 INSERT INTO parameter VALUES ('update_url', '', 'نشاني سايت بروز رساني اينترنتي');
 INSERT INTO parameter VALUES ('update_public_key', '', 'کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)');
 INSERT INTO parameter VALUES ('update_applied_version', '', 'بالاترين نسخه بروز رساني که تاکنون نصب شده است');
+-- The tip of the day at start-up (1 or 0), and the workshop the task forms open on.
+INSERT INTO parameter VALUES ('show_tip', '1', 'نمايش راهنمايي روز در شروع');
+INSERT INTO parameter VALUES ('last_site', '', 'کارگاهي که فرم ها با آن باز مي شوند');
+-- Where the report preview and designer were left (x,y,width,height; empty: centred).
+INSERT INTO parameter VALUES ('preview_place', '', 'جا و اندازه پنجره پيش نمايش گزارش');
+INSERT INTO parameter VALUES ('designer_place', '', 'جا و اندازه پنجره طراحي گزارش');
 
 -- The workshop lookup: site_code in the middle of three columns with default_column 2, so
 -- single choice (field default_column - 1) and multiple choice (column counted from the

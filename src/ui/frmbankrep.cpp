@@ -9,6 +9,7 @@
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "formboxes.h"
+#include "helpwindow.h"
 #include "persian/stom.h"
 #include "popup/frmpopup.h"
 #include "progressstrip.h"
@@ -61,11 +62,8 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     edtDate->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
 
     auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
-    form->addRow(
-        QString(),
-        noteLabel(
-            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
+    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     workbook.addRows(form);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
@@ -103,6 +101,7 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     connect(cxButton1, &QPushButton::clicked, this, &TfrmBankRep::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmBankRep::cxButton2Click);
     connect(cxButton3, &QPushButton::clicked, this, &TfrmBankRep::cxButton3Click);
+    connect(cxButton4, &QPushButton::clicked, this, [this] { showFormHelp(this); });
 
     lblSeries->hide();
     cxCurrencyEdit1->hide();
@@ -123,9 +122,8 @@ void TfrmBankRep::FormShow()
 {
     fillBanks();
     cxButtonEdit1->setFocus();
-    const QList<qint64> codes = SiteStore(DM()).codes(2);
-    if (codes.size() == 1) {
-        cxButtonEdit1->setText(QString::number(codes.first()));
+    if (const QString opening = openingSites(true); !opening.isEmpty()) {
+        cxButtonEdit1->setText(opening);
         cxButtonEdit1Exit();
         cxLookupComboBox1->setFocus();
     }
@@ -145,6 +143,7 @@ void TfrmBankRep::cxButtonEdit1Exit()
         return;
     load_settings(sites);
     cxLookupComboBox1PropertiesChange();
+    rememberSites(sites);
 }
 
 void TfrmBankRep::load_settings(const QString &sites)
@@ -215,8 +214,9 @@ void TfrmBankRep::cxButton1Click()
     if (written) {
         const PaymentList &list = m_transfer->list;
         lblResult->setText(
-            u"فايل : %1\nتعداد : %2    جمع مبلغ : %3 ريال"_s.arg(
-                ltrIsolate(m_transfer->lastFile), QString::number(list.cnt), formatWholeRials(list.amt_sum)) +
+            u"فايل : %1\nتعداد : %2    جمع مبلغ : %3 ريال"_s.arg(ltrIsolate(m_transfer->lastFile),
+                                                                 ltrIsolate(QString::number(list.cnt)),
+                                                                 ltrIsolate(formatWholeRials(list.amt_sum))) +
             (m_transfer->monthNotes.isEmpty() ? QString() : u"\n"_s + m_transfer->monthNotes.join(u'\n')));
         cxLookupComboBox1PropertiesChange(); // the series stored with the file
     }

@@ -5,6 +5,7 @@
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "formboxes.h"
+#include "helpwindow.h"
 #include "insurance/coverletter.h"
 #include "popup/frmpopup.h"
 #include "progressstrip.h"
@@ -62,7 +63,7 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     destButton = new QToolButton;
 
     auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
+    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
     form->addRow(u"نوع ليست :"_s, cxComboBox1);
     form->addRow(u"شماره ليست :"_s, cxListNo);
     form->addRow(u"شرح ليست :"_s, cxComboBox2);
@@ -115,6 +116,7 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     connect(cxButton2, &QPushButton::clicked, this, &TfrmBime::cxButton2Click);
     connect(cxButton3, &QPushButton::clicked, this, &TfrmBime::cxButton3Click);
     connect(cxButton4, &QPushButton::clicked, this, &TfrmBime::cxButton4Click);
+    connect(helpButton, &QPushButton::clicked, this, [this] { showFormHelp(this); });
 }
 
 TfrmBime::~TfrmBime() = default;
@@ -122,9 +124,8 @@ TfrmBime::~TfrmBime() = default;
 void TfrmBime::FormShow()
 {
     cxButtonEdit1->setFocus();
-    const QList<qint64> codes = SiteStore(DM()).codes(2);
-    if (codes.size() == 1) {
-        cxButtonEdit1->setText(QString::number(codes.first()));
+    if (const QString opening = openingSites(false); !opening.isEmpty()) {
+        cxButtonEdit1->setText(opening);
         cxButtonEdit1Exit();
         cxComboBox1->setFocus();
     }
@@ -146,6 +147,7 @@ void TfrmBime::cxButtonEdit1Exit()
         return;
     m_mapping = m_list->load_mapping(code);
     load_settings(code);
+    rememberSites(code);
 }
 
 void TfrmBime::showSiteMonth(const QString &siteCode, const QString &ym)
@@ -275,8 +277,9 @@ void TfrmBime::cxButton1Click()
     generate();
 }
 
-// The letter of the list just written, in the preview. Nothing is printed
-// unless this very run wrote the pair: never an earlier list's figures.
+// The letter of the list just written, in the preview; or, when the clerk
+// keeps the month's pair already in the destination, the letter of that pair.
+// Never an earlier run's figures from memory.
 void TfrmBime::cxButton3Click()
 {
     auto report = std::make_unique<Report>();
@@ -288,6 +291,20 @@ void TfrmBime::cxButton3Click()
         report->prepare();
         m_letter = letter;
     });
+    if (outcome == Outcome::NotWritten && m_list->keptExistingPair) {
+        // The clerk kept the month's pair: the letter is printed from it as it stands.
+        const InsuranceSettings s = settingsFromBoxes();
+        const bool ready = showingErrors([&] {
+            std::shared_ptr<MemoryDataset> letter = cover_letter_of_existing_pair(DM(), s.dest, s);
+            report->loadTemplate(cover_letter_template(DM()));
+            report->setDataset(letter);
+            report->prepare();
+            m_letter = letter;
+        });
+        if (ready)
+            lastPreview = ReportPreview::open(std::move(report), this);
+        return;
+    }
     if (outcome == Outcome::Written)
         lastPreview = ReportPreview::open(std::move(report), this);
 }

@@ -5,8 +5,9 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
-#include "data/startup.h"
+#include "data/programsettings.h"
 #include "data/sitestore.h"
+#include "data/startup.h"
 #include "data/tdm.h"
 #include "frmtip.h"
 #include "gridutils.h"
@@ -21,6 +22,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
@@ -217,7 +219,14 @@ void TfrmMain::FormShow()
         return;
     }
     m_home->reload();
-    showTip();
+    bool tipAtStart = true;
+    try {
+        tipAtStart = ProgramSettings::flag(DM(), u"show_tip"_s);
+    } catch (const AppError &) {
+        tipAtStart = true;
+    }
+    if (tipAtStart)
+        showTip();
 }
 
 // The insurance form of a board cell: its workshop's settings, then the cell's month.
@@ -294,23 +303,36 @@ void TfrmMain::host_form(TaskForm *form, bool framed)
     page->setProperty(formProperty, QVariant::fromValue<QObject *>(form));
     auto *layout = new QVBoxLayout(page);
     const QSize designed = form->size();
+    // The form scrolls inside its tab rather than grow the main window past a
+    // small screen: the tab asks no more room of the window than a scroll area does.
+    auto *scroller = new QScrollArea;
+    scroller->setObjectName(form->objectName() + u"Scroller"_s);
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(form);
     if (framed) {
-        // A fixed panel, centred, whose 3-pixel border shows in the frame colour.
+        // A panel of the form's designed size at most, centred, whose 3-pixel
+        // border shows in the frame colour; on a smaller tab it shrinks with it.
         auto *panel = new QWidget(page);
         panel->setObjectName(form->objectName() + u"Frame"_s);
         panel->setAutoFillBackground(true);
         QPalette pal = panel->palette();
         pal.setColor(QPalette::Window, QColor(0xFF, 0x95, 0x95));
         panel->setPalette(pal);
-        panel->setFixedSize(designed.width() + 6, qMax(designed.height() - 14, 60));
+        panel->setMaximumSize(designed.width() + 6, qMax(designed.height() - 14, 60));
+        panel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         auto *inner = new QVBoxLayout(panel);
         inner->setContentsMargins(3, 3, 3, 3);
-        inner->addWidget(form);
+        inner->addWidget(scroller);
+        auto *centred = new QHBoxLayout;
+        centred->addStretch(0);
+        centred->addWidget(panel, 1);
+        centred->addStretch(0);
         layout->setContentsMargins(0, 10, 0, 0);
-        layout->addWidget(panel, 0, Qt::AlignHCenter | Qt::AlignTop);
+        layout->addLayout(centred, 1);
     } else {
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(form);
+        layout->addWidget(scroller);
     }
     form->setWindowFlags(Qt::Widget);
     const int index = m_tabs->addTab(page, form->windowTitle().left(captionLength));

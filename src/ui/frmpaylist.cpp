@@ -5,6 +5,7 @@
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "formboxes.h"
+#include "helpwindow.h"
 #include "popup/frmpopup.h"
 #include "progressstrip.h"
 #include "report/missingtemplateerror.h"
@@ -37,7 +38,7 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
     edtExcelPassword = passwordBox();
 
     auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
+    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
     form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     workbook.addRows(form);
     form->addRow(u"سال و ماه :"_s, cxMaskEdit1);
@@ -69,16 +70,16 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
     connect(cxButton1, &QPushButton::clicked, this, &TfrmPayList::cxButton1Click);
     connect(cxButton3, &QPushButton::clicked, this, &TfrmPayList::cxButton3Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmPayList::cxButton2Click);
+    connect(cxButton4, &QPushButton::clicked, this, [this] { showFormHelp(this); });
 }
 
 TfrmPayList::~TfrmPayList() = default;
 
 void TfrmPayList::FormShow()
 {
-    const QList<qint64> codes = SiteStore(DM()).codes(2);
-    if (codes.size() == 1) {
-        cxButtonEdit1->setText(QString::number(codes.first()));
-        load_settings(cxButtonEdit1->text());
+    if (const QString opening = openingSites(true); !opening.isEmpty()) {
+        cxButtonEdit1->setText(opening);
+        cxButtonEdit1Exit();
         cxMaskEdit1->setFocus();
     }
     cxButton1->setText(kind == u"fish"_s ? u"نمايش فيش حقوقي"_s : u"نمايش ليست حقوق"_s);
@@ -98,8 +99,10 @@ void TfrmPayList::cxButtonEdit1PropertiesButtonClick()
 void TfrmPayList::cxButtonEdit1Exit()
 {
     const QString sites = cxButtonEdit1->text().trimmed();
-    if (!sites.isEmpty())
-        load_settings(sites);
+    if (sites.isEmpty())
+        return;
+    load_settings(sites);
+    rememberSites(sites);
 }
 
 void TfrmPayList::load_settings(const QString &sites)

@@ -1,10 +1,13 @@
 #include "frmtip.h"
 
 #include "data/apperror.h"
+#include "data/messages.h"
+#include "data/programsettings.h"
 #include "data/tdm.h"
 #include "programfonts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,11 +65,28 @@ TfrmTip::TfrmTip(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStays
     place(next, 16, 276, 90, 28);
     connect(next, &QPushButton::clicked, this, &TfrmTip::load_tip);
 
-    auto *exit = new QPushButton(u"خروج"_s, this);
+    // "بستن" closes this window only; "خروج" read as leaving the program.
+    auto *exit = new QPushButton(u"بستن"_s, this);
     exit->setObjectName(u"btnExit"_s);
     place(exit, 116, 276, 90, 28);
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
     next->setDefault(true);
+
+    chkShowAtStart = new QCheckBox(u"نمايش در شروع"_s, this);
+    chkShowAtStart->setObjectName(u"chkShowAtStart"_s);
+    place(chkShowAtStart, 216, 276, 125, 28);
+    try {
+        chkShowAtStart->setChecked(ProgramSettings::flag(DM(), u"show_tip"_s));
+    } catch (const AppError &) {
+        chkShowAtStart->setChecked(true);
+    }
+    connect(chkShowAtStart, &QCheckBox::toggled, this, [](bool on) {
+        try {
+            ProgramSettings::set(DM(), u"show_tip"_s, on ? u"1"_s : u"0"_s);
+        } catch (const AppError &e) {
+            MessageDialog(e.message(), TMsgDlgType::mtError, mbOK, 0);
+        }
+    });
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());

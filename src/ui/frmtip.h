@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 
 // The tip of the day: a non-modal window that stays on top and shows one tip
@@ -12,6 +13,8 @@ public:
     explicit TfrmTip(QWidget *parent = nullptr);
 
     int lastId() const { return m_id; }
+    // "نمايش در شروع": whether the tip opens at the next start, kept as it is clicked.
+    QCheckBox *chkShowAtStart = nullptr;
     QString tipText() const;
     // Loads a tip other than the one shown last.
     void load_tip();

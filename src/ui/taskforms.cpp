@@ -1,9 +1,12 @@
+#include "bimefile/frmbimefile.h"
+#include "data/messages.h"
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
-#include "bimefile/frmbimefile.h"
 #include "frmbankrep.h"
 #include "frmbime.h"
 #include "frmpaylist.h"
+#include "frmsettings.h"
+#include "helpwindow.h"
 #include "internetupdateaction.h"
 #include "mapping/frmexcelmapping.h"
 #include "taskregistry.h"
@@ -21,4 +24,10 @@ void TaskRegistry::registerShippedTasks()
     TaskRegistry::registerTask(u"TfrmPayList"_s, [] { return new TfrmPayList; });
     TaskRegistry::registerTask(u"TfrmBimeFile"_s, [] { return new TfrmBimeFile; });
     TaskRegistry::registerAction(u"update"_s, runInternetUpdate);
+    TaskRegistry::registerAction(u"settings"_s, runSettingsDialog);
+    TaskRegistry::registerAction(u"help"_s, [] { showHelp(); });
+    TaskRegistry::registerAction(u"tax"_s, [] {
+        ShowInformation(u"تهيه فايل دارائي (ليست ماليات حقوق) در اين نسخه نرم افزار نيست ؛ "
+                        u"فايل ماليات را با نرم افزار سازمان امور مالياتي تهيه کنيد"_s);
+    });
 }

@@ -11,13 +11,14 @@ const QList<NavItem> &navItems()
         {u"تطبيق ستونها"_s, u"TfrmExcelMapping"_s, u"frmExcelMapping"_s, {}, true, true},
         {u"تهيه ديسکت بيمه"_s, u"TfrmBime"_s, u"frmBime"_s, {}, true, false},
         {u"تهيه فايل بانک"_s, u"TfrmBankRep"_s, u"frmBankRep"_s, {}, true, false},
-        {u"تهيه فايل دارائي"_s, {}, {}, {}, false, false},
+        {u"تهيه فايل دارائي"_s, u"tax"_s, {}, {}, false, false},
         {u"نمايش محتواي فايل بيمه"_s, u"TfrmBimeFile"_s, u"frmBimeFile"_s, {}, false, false},
         {u"بانک"_s, u"TfrmBank"_s, u"frmBank"_s, {}, false, false},
         {u"ليست حقوق"_s, u"TfrmPayList"_s, u"frmPayList"_s, u"list"_s, true, false},
         {u"فيش حقوقي"_s, u"TfrmPayList"_s, u"frmFish"_s, u"fish"_s, true, false},
         {u"بروز رساني اينترنتي"_s, u"update"_s, {}, {}, false, false},
-        {u"راهنماي نرم افزار"_s, {}, {}, {}, false, false},
+        {u"تنظيمات"_s, u"settings"_s, {}, {}, false, false},
+        {u"راهنماي نرم افزار"_s, u"help"_s, {}, {}, false, false},
     };
     return items;
 }

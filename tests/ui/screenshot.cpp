@@ -6,20 +6,23 @@
 // two more, the preview of its list and the designer on the cover letter; with
 // one more, the column mapping form over the sample workbook, its pairs made
 // by the suggestion; with one more, the payroll form as the payslips; with one
-// more, the insurance file viewer over the pair of the insurance form's run.
+// more, the insurance file viewer over the pair of the insurance form's run;
+// with two more, the settings dialog and the guide at the insurance form's section.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
 //                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png> [<payslips.png>
-//                        [<bimefile.png>]]]]]]]
+//                        [<bimefile.png> [<settings.png> <help.png>]]]]]]]]
 
 #include "bimefile/frmbimefile.h"
 #include "data/tdm.h"
 #include "editors/frmbank.h"
 #include "editors/frmsite.h"
 #include "frmbankrep.h"
-#include "frmpaylist.h"
 #include "frmbime.h"
 #include "frmmain.h"
+#include "frmpaylist.h"
+#include "frmsettings.h"
 #include "guidialogs.h"
+#include "helpwindow.h"
 #include "insurance/coverletter.h"
 #include "mapping/frmexcelmapping.h"
 #include "programlook.h"
@@ -174,5 +177,20 @@ int main(int argc, char *argv[])
     viewer->cxButtonEdit1->setText(QDir(dest.path()).filePath(u"dskwor00.dbf"_s));
     viewer->loadPair();
     QTest::qWait(200);
-    return window.grab().save(QString::fromLocal8Bit(argv[12])) ? 0 : 1;
+    if (!window.grab().save(QString::fromLocal8Bit(argv[12])))
+        return 1;
+    if (argc < 15)
+        return 0;
+    TfrmSettings settings;
+    settings.show();
+    QTest::qWait(200);
+    if (!settings.grab().save(QString::fromLocal8Bit(argv[13])))
+        return 1;
+    settings.close();
+    showHelp(u"TfrmBime"_s);
+    if (!helpWindow())
+        return 1;
+    helpWindow()->resize(760, 560);
+    QTest::qWait(300);
+    return helpWindow()->grab().save(QString::fromLocal8Bit(argv[14])) ? 0 : 1;
 }

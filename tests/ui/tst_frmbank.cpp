@@ -42,7 +42,7 @@ struct Fixture {
     }
 };
 
-constexpr int branchColumn = 8, seriColumn = 6, idColumn = 10;
+constexpr int branchColumn = 3, seriColumn = 4, idColumn = 0;
 
 } // namespace
 
@@ -56,7 +56,7 @@ private slots:
         QVERIFY(!f.form->button(RecordEditor::New));
         QVERIFY(!f.form->button(RecordEditor::Delete));
         QCOMPARE(f.form->grid()->model()->headerData(idColumn, Qt::Horizontal).toString(), u"کد"_s);
-        QCOMPARE(f.form->grid()->model()->headerData(0, Qt::Horizontal).toString(), u"کد دسته"_s);
+        QCOMPARE(f.form->grid()->model()->headerData(1, Qt::Horizontal).toString(), u"نام بانک"_s);
         QCOMPARE(f.rows(), BankStore(DM()).all().size());
         QVERIFY(f.rows() > 1);
         QCOMPARE(f.form->grid()->currentIndex().column(), idColumn);
@@ -74,6 +74,42 @@ private slots:
         QCOMPARE(f.form->edtId->text(), f.cell(f.form->currentRow(), idColumn));
         f.form->cancelClick();
         QCOMPARE(f.form->edit_mode(), u"g"_s);
+    }
+
+    // The codes a bank's format needs: named under the list with those still
+    // empty marked, their cells coloured, the boxes of the detail page marked
+    // as they are typed; the format shown by its bank's Persian name.
+    void neededCodes()
+    {
+        Fixture f;
+        int saderat = -1, sepah = -1;
+        for (int r = 0; r < f.rows(); ++r) {
+            if (f.cell(r, idColumn) == u"1"_s)
+                saderat = r;
+            if (f.cell(r, idColumn) == u"6"_s)
+                sepah = r;
+        }
+        QVERIFY(saderat >= 0 && sepah >= 0);
+        QCOMPARE(f.cell(saderat, 2), u"بانک صادرات"_s);
+        f.form->grid()->setCurrentIndex(f.form->grid()->model()->index(saderat, idColumn));
+        QCOMPARE(f.form->lblNeeded->text(),
+                 u"کدهاي لازم براي فايل بانک صادرات : کد شعبه (خالي) ، کد دسته (خالي) ، سري فايل (خالي)"_s);
+        const QModelIndex daste = f.form->grid()->model()->index(saderat, 7);
+        QCOMPARE(f.form->grid()->model()->headerData(7, Qt::Horizontal).toString(), u"کد دسته"_s);
+        QVERIFY(daste.data(Qt::BackgroundRole).isValid());
+        QVERIFY(!f.form->grid()->model()->index(saderat, 8).data(Qt::BackgroundRole).isValid()); // fasl: not needed
+
+        f.key(Qt::Key_F2);
+        QVERIFY(f.form->edtDaste->property("needed").toBool());
+        QVERIFY(!f.form->edtFasl->property("needed").toBool());
+        QVERIFY(!f.form->edtDaste->styleSheet().isEmpty());
+        f.form->edtDaste->setText(u"12"_s);
+        QVERIFY(f.form->edtDaste->styleSheet().isEmpty());
+        QVERIFY(!f.form->lblNeededDetail->text().contains(u"کد دسته (خالي)"_s));
+        f.form->cancelClick();
+
+        f.form->grid()->setCurrentIndex(f.form->grid()->model()->index(sepah, idColumn));
+        QCOMPARE(f.form->lblNeeded->text(), u"فايل بانک سپه به کد ديگري از اين بانک نياز ندارد"_s);
     }
 
     // Insert and Ctrl+Delete do nothing on either page: there is no New and no Delete.

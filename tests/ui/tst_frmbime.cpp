@@ -278,6 +278,47 @@ private slots:
         QCOMPARE(shownFile, QFileInfo(f.folder.file(u"reports/bime_letter.rtpl"_s)).absoluteFilePath());
     }
 
+    // The letter when the month's pair is already in the destination: No to
+    // replacing it prints the letter from the pair as it stands, asking
+    // nothing more and leaving both files byte for byte; a pair of another
+    // month is refused, naming what differs.
+    void letterFromTheKeptPair()
+    {
+        FormFixture f(true);
+        f.chooseWorkshop2();
+        QTest::mouseClick(f.form->cxButton1, Qt::LeftButton);
+        QCOMPARE(f.dialogs.texts().last(), u"با موفقيت انجام شد"_s);
+        const QString worker = f.dest.filePath(u"dskwor00.dbf"_s), header = f.dest.filePath(u"dskkar00.dbf"_s);
+        const QByteArray workerBytes = bytesOf(worker), headerBytes = bytesOf(header);
+        const int men = f.form->list().male_num;
+
+        f.dialogs.clear();
+        f.dialogs.answers = {mrNo};
+        QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.shown.first().kind, TMsgDlgType::mtConfirmation);
+        QVERIFY(f.form->lastPreview);
+        Report &letter = f.form->lastPreview->report();
+        QCOMPARE(field(letter, u"ماه"_s), u"آذر"_s);
+        QCOMPARE(field(letter, u"سال"_s), u"3"_s);
+        QCOMPARE(field(letter, u"تعداد"_s), u"4"_s);
+        QCOMPARE(field(letter, u"تعداد زن"_s), u"2"_s);
+        QCOMPARE(field(letter, u"تعداد مرد"_s), QString::number(men));
+        QCOMPARE(bytesOf(worker), workerBytes);
+        QCOMPARE(bytesOf(header), headerBytes);
+        f.form->lastPreview->close();
+        QTRY_VERIFY(!f.form->lastPreview);
+
+        f.dialogs.clear();
+        f.dialogs.answers = {mrNo};
+        f.form->cxMaskEdit1->setText(u"140310"_s);
+        QTest::mouseClick(f.form->cxButton3, Qt::LeftButton);
+        QVERIFY(!f.form->lastPreview);
+        QCOMPARE(f.dialogs.shown.last().kind, TMsgDlgType::mtError);
+        QVERIFY2(f.dialogs.lastText().contains(u"ماه"_s), qPrintable(f.dialogs.lastText()));
+        QCOMPARE(bytesOf(worker), workerBytes);
+    }
+
     // A missing letter template is said and named, not shown as an empty
     // letter; "تغيير گزارش" then designs an empty report (with the sample row)
     // that saves under the template's name, and the next letter prints from it.

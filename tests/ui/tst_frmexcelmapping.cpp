@@ -383,7 +383,7 @@ private slots:
         QCOMPARE(table(2), stored);
     }
 
-    void confirmWithNoCaptionRowKeepsTheUpperLists()
+    void confirmWithNoCaptionRowKeepsTheUpperListsAndSaysSo()
     {
         Fixture f;
         TfrmExcelMapping &form = *f.form;
@@ -395,7 +395,9 @@ private slots:
                            {u"DSW_DD"_s, u"روزها"_s, 3, true, {}}};
         QVERIFY(m.add(2, 2));
         f.confirm(workbook, u"1"_s, QString());
-        QVERIFY(f.dialogs.shown.isEmpty());
+        // It says what is missing, and still does what it can.
+        QCOMPARE(f.dialogs.texts(), QStringList{u"اين موارد وارد نشده يا درست نيست :\r\nرديف عناوين"_s});
+        QCOMPARE(QApplication::focusWidget(), form.cxCaptionNo);
         QCOMPARE(f.pairs(), QStringList{u"DSW_FNAME=B"_s}); // the old pair gone, the stored letters paired
         QCOMPARE(cells(form.gridExcel, 0), QStringList{u"A"_s});
         QCOMPARE(cells(form.gridFields, 0), QStringList{u"DSW_OCP"_s});

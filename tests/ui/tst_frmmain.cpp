@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSqlQuery>
 #include <QStandardItemModel>
 #include <QTabBar>
@@ -112,7 +113,7 @@ private slots:
         QCOMPARE(captions,
                  (QStringList{u"مشخصات کارگاه"_s, u"تطبيق ستونها"_s, u"تهيه ديسکت بيمه"_s, u"تهيه فايل بانک"_s,
                               u"تهيه فايل دارائي"_s, u"نمايش محتواي فايل بيمه"_s, u"بانک"_s, u"ليست حقوق"_s,
-                              u"فيش حقوقي"_s, u"بروز رساني اينترنتي"_s, u"راهنماي نرم افزار"_s}));
+                              u"فيش حقوقي"_s, u"بروز رساني اينترنتي"_s, u"تنظيمات"_s, u"راهنماي نرم افزار"_s}));
         QCOMPARE(main->tabs()->count(), 1);
         QCOMPARE(main->tabs()->widget(0)->objectName(), u"main"_s);
         QCOMPARE(main->tabs()->tabText(0), u"صفحه اصلي"_s);
@@ -175,9 +176,10 @@ private slots:
         QCOMPARE(main->tabs()->count(), 3);
         QCOMPARE(main->tabs()->currentWidget()->objectName(), u"frmSite"_s);
         QCOMPARE(site->first->text(), u"حالت فرم"_s);
-        // An item whose form is not part of the program yet does nothing.
+        // The tax office item says plainly that its file is not in this version, and opens nothing.
         main->openNavigationItem(rowTax);
         QCOMPARE(main->tabs()->count(), 3);
+        QVERIFY2(dialogs->lastText().contains(u"در اين نسخه نرم افزار نيست"_s), qPrintable(dialogs->lastText()));
     }
 
     void hostingAndCaptions()
@@ -186,14 +188,19 @@ private slots:
         ProbeForm *bime = open(rowBime);
         QCOMPARE(main->tabs()->tabText(main->tabs()->currentIndex()), longCaption().left(25));
         QCOMPARE(bime->objectName(), u"frmBime"_s);
-        // Framed: a panel in the frame colour, 3 pixels around the form.
-        QWidget *panel = bime->parentWidget();
+        // Framed: a panel in the frame colour, 3 pixels around the form, at
+        // most the form's designed size; the form scrolls inside it.
+        auto *scroller = qobject_cast<QScrollArea *>(bime->parentWidget()->parentWidget());
+        QVERIFY(scroller);
+        QWidget *panel = scroller->parentWidget();
         QCOMPARE(panel->objectName(), u"frmBimeFrame"_s);
         QCOMPARE(panel->palette().color(QPalette::Window), QColor(0xFF, 0x95, 0x95));
-        QCOMPARE(panel->width(), 506);
-        // Plain: straight on the page.
+        QCOMPARE(panel->maximumWidth(), 506);
+        // Plain: in a scroll area straight on the page.
         ProbeForm *site = open(rowSite);
-        QCOMPARE(site->parentWidget(), main->tabs()->currentWidget());
+        auto *siteScroller = qobject_cast<QScrollArea *>(site->parentWidget()->parentWidget());
+        QVERIFY(siteScroller);
+        QCOMPARE(siteScroller->parentWidget(), main->tabs()->currentWidget());
         // One form class, two tasks, told apart by kind.
         ProbeForm *list = open(rowPayList);
         ProbeForm *fish = open(rowFish);
@@ -223,7 +230,7 @@ private slots:
         main->tabs()->setCurrentIndex(1);
         site->keys.clear();
         main->tabs()->setCurrentIndex(0);
-        QCOMPARE(main->tabs()->currentWidget(), site->parentWidget());
+        QVERIFY(main->tabs()->currentWidget()->isAncestorOf(site));
         QVERIFY(site->keys.isEmpty());
     }
 

@@ -96,7 +96,9 @@ private slots:
         folder.connect();
         TaskRegistry::registerShippedTasks();
         TaskRegistry::action(u"update"_s)();
-        QCOMPARE(dialogs.texts(), QStringList{u"نشاني سايت بروز رساني تعريف نشده است (تنظيم update_url)"_s});
+        QCOMPARE(
+            dialogs.texts(),
+            QStringList{u"نشاني سايت بروز رساني تعريف نشده است ؛ آن را در منوي \"تنظيمات\" وارد کنيد (update_url)"_s});
     }
 };
 

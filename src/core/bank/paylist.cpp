@@ -177,7 +177,8 @@ PayListSettings PayList::load_settings(const QString &sites) const
     if (!row)
         return s;
     static_cast<SiteWorkbook &>(s) = SiteWorkbook::of(*row);
-    s.ym = row->ym;
+    // A workshop that has made no list yet is offered the month after the office's last list.
+    s.ym = row->ym.trimmed().isEmpty() ? SiteStore(m_dm).proposedYm() : row->ym;
     return s;
 }
 

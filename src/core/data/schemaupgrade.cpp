@@ -3,6 +3,7 @@
 #include "data/bankstore.h"
 #include "data/digitfield.h"
 #include "data/mappingstore.h"
+#include "data/programsettings.h"
 #include "data/tdm.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -187,5 +188,7 @@ QStringList upgrade_schema(TDM &dm)
     addUpdateSettings(dm, changes);
     foldBankCodes(dm, changes);
     addOutputHistory(dm, changes);
+    for (const QString &name : ProgramSettings::addMissing(dm))
+        changes << u"parameter: "_s + name + u" added"_s;
     return changes;
 }

@@ -3,7 +3,9 @@
 #include "data/apperror.h"
 #include "data/mappingstore.h"
 #include "data/tdm.h"
+#include "persian/isolates.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -168,10 +170,57 @@ void SiteStore::update(qint64 oldCode, const SiteRow &row) const
     TDM::run(q, u"update site set "_s + sets.join(u", "_s) + u" where \"site_code\" = :old_site_code"_s, values);
 }
 
+std::pair<QString, QString> SiteStore::lastList() const
+{
+    QSqlQuery q(m_dm.UniConnection1());
+    TDM::run(q, u"select ym, listno from site where length(trim(ym)) = 6 order by ym desc limit 1"_s);
+    if (!q.next())
+        return {};
+    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+}
+
+namespace {
+
+// The year-month after yyyymm.
+QString monthAfter(const QString &ym)
+{
+    const int year = ym.left(4).toInt(), month = ym.mid(4, 2).toInt();
+    return month >= 12 ? QString::number(year + 1) + u"01"_s
+                       : QString::number(year) + QString::number(month + 1).rightJustified(2, u'0');
+}
+
+} // namespace
+
+QString SiteStore::proposedYm() const
+{
+    const QString ym = lastList().first;
+    return ym.isEmpty() ? TStoM::curdate().left(6) : monthAfter(ym);
+}
+
+void SiteStore::fillNewSiteDefaults(SiteRow &row) const
+{
+    if (row.sheet_index.isNull())
+        row.sheet_index = 1;
+    if (const std::optional<SiteRow> first = find(1)) {
+        if (row.caption_no.isNull())
+            row.caption_no = first->caption_no;
+        if (row.start_no.isNull())
+            row.start_no = first->start_no;
+    }
+    if (row.list_kind.isNull())
+        row.list_kind = 1;
+    const QString listno = lastList().second;
+    if (row.listno.isEmpty())
+        row.listno = listno.isEmpty() ? u"1"_s : listno;
+    if (row.excel_file.isEmpty())
+        row.excel_file = QDir::toNativeSeparators(m_dm.programPath(u"1390/payroll.xlsx"_s));
+}
+
 qint64 SiteStore::add(SiteRow row) const
 {
     m_dm.inTransaction([&] {
         row.site_code = nextCode();
+        fillNewSiteDefaults(row);
         insert(row);
         MappingStore(m_dm).copyTemplate(row.site_code);
     });
@@ -186,7 +235,7 @@ void SiteStore::set(qint64 siteCode, const QVariantMap &columns) const
     QVariantMap values{{u"where_site_code"_s, siteCode}};
     for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
         if (!editedColumns().contains(it.key()) || it.key() == u"site_code"_s)
-            throw AppError(u"ستون "_s + it.key() + u" در جدول site قابل تغيير نيست"_s);
+            throw AppError(u"ستون "_s + ltrIsolate(it.key()) + u" در جدول site قابل تغيير نيست"_s);
         sets << quoted(it.key()) + u" = :"_s + it.key();
         values.insert(it.key(), it.value());
     }

@@ -36,6 +36,19 @@ public:
     // The number a new workshop gets: the highest number + 1, or 1.
     qint64 nextCode() const;
 
+    // What a new workshop starts with, so that its first list needs no set-up:
+    // sheet 1; the caption and start rows of workshop 1; a monthly list; the
+    // list number of the last list made (1 when none was); the sample
+    // workbook. Values already given are kept; smart end detection is on by
+    // the column's default. The year-month stays empty: the forms propose it
+    // (proposedYm) until the workshop's first list.
+    void fillNewSiteDefaults(SiteRow &row) const;
+    // The year-month (yyyymm) and list number of the last list made, from the
+    // workshops' saved settings; empty when none was made.
+    std::pair<QString, QString> lastList() const;
+    // The month after the last list made, or today's month when none was.
+    QString proposedYm() const;
+
     // The editor's statements: the eighteen columns bound, so that a new
     // workshop keeps the database default of excel_end_detect.
     void insert(const SiteRow &row) const;

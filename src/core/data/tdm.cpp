@@ -32,17 +32,17 @@ bool isIdentifier(const QString &name)
 void checkSchemaNames(const QSqlDatabase &db, const QString &table, const QStringList &columns)
 {
     if (!isIdentifier(table))
-        throw AppError(u"نام جدول معتبر نیست: "_s + table);
+        throw AppError(u"نام جدول معتبر نیست: "_s + quotedValue(table));
     QSqlQuery q(db);
     TDM::run(q, u"SELECT name FROM pragma_table_info(:t)"_s, {{u"t"_s, table}});
     QStringList known;
     while (q.next())
         known << q.value(0).toString().toLower();
     if (known.isEmpty())
-        throw AppError(u"جدول وجود ندارد: "_s + table);
+        throw AppError(u"جدول وجود ندارد: "_s + ltrIsolate(table));
     for (const QString &c : columns) {
         if (!isIdentifier(c) || !known.contains(c.toLower()))
-            throw AppError(u"فیلد در جدول وجود ندارد: "_s + table + u"."_s + c);
+            throw AppError(u"فیلد در جدول وجود ندارد: "_s + ltrIsolate(table + u"."_s + c));
     }
 }
 } // namespace
@@ -180,14 +180,14 @@ std::optional<QVariant> TDM::get_field_value(const QString &table_name, const QS
     for (int i = 0; i < items.size(); ++i) {
         const auto m = itemRe.match(items[i]);
         if (!m.hasMatch())
-            throw AppError(u"شرط نامعتبر: "_s + items[i]);
+            throw AppError(u"شرط نامعتبر: "_s + quotedValue(items[i]));
         columns << m.captured(1);
         const QString name = u"k%1"_s.arg(i);
         conditions << m.captured(1) + u' ' + m.captured(2).trimmed() + u" :"_s + name;
         params.insert(name, key_value[i]);
     }
     if (!op.isEmpty() && !allowedOps.contains(op.toLower()))
-        throw AppError(u"عملگر نامعتبر: "_s + op);
+        throw AppError(u"عملگر نامعتبر: "_s + quotedValue(op));
     checkSchemaNames(UniConnection1(), table_name, columns);
 
     const QString selected = op.isEmpty() ? lookup_field : op + u'(' + lookup_field + u')';

@@ -261,20 +261,21 @@ struct DbfTable::Impl {
     {
         requireOpen();
         if (readOnly)
-            throw AppError(u"جدول %1 فقط خواندني است"_s.arg(QDir::toNativeSeparators(path)));
+            throw AppError(u"جدول %1 فقط خواندني است"_s.arg(pathForMessage(path)));
     }
     int fieldNo(const QString &name) const
     {
         requireOpen();
         const auto it = index.constFind(name.trimmed().toUpper());
         if (it == index.constEnd())
-            throw AppError(u"فيلد %1 در جدول %2 وجود ندارد"_s.arg(name, QFileInfo(path).fileName()));
+            throw AppError(
+                u"فيلد %1 در جدول %2 وجود ندارد"_s.arg(ltrIsolate(name), ltrIsolate(QFileInfo(path).fileName())));
         return *it;
     }
     void requireRecord() const
     {
         if (recNo < 0 || record.size() != recordLength)
-            throw AppError(u"در جدول %1 رکوردي انتخاب نشده است"_s.arg(QFileInfo(path).fileName()));
+            throw AppError(u"در جدول %1 رکوردي انتخاب نشده است"_s.arg(ltrIsolate(QFileInfo(path).fileName())));
     }
     // The first failed write to the open file, with the system's reason.
     QString ioError() const { return handle ? hookFile(handle->fp)->error : QString(); }
@@ -323,9 +324,9 @@ DbfTable::~DbfTable()
 void DbfTable::copyTemplate(const QString &templatePath, const QString &destination)
 {
     if (!QFileInfo(templatePath).isFile())
-        throw AppError(u"فايل %1 وجود ندارد"_s.arg(QDir::toNativeSeparators(templatePath)));
+        throw AppError(u"فايل %1 وجود ندارد"_s.arg(pathForMessage(templatePath)));
     if (QFileInfo::exists(destination) && !QFile::remove(destination))
-        throw AppError(u"فايل %1 قابل جايگزيني نمي باشد"_s.arg(QDir::toNativeSeparators(destination)));
+        throw AppError(u"فايل %1 قابل جايگزيني نمي باشد"_s.arg(pathForMessage(destination)));
     QFile source(templatePath);
     if (!source.copy(destination))
         throw AppError(u"فايل "_s + pathForMessage(templatePath) + u" در "_s + pathForMessage(destination) +
@@ -349,7 +350,7 @@ void DbfTable::open(const QString &folder, const QString &fileName, bool readOnl
         }
     }
     if (!QFileInfo(path).isFile())
-        throw AppError(u"فايل %1 وجود ندارد"_s.arg(QDir::toNativeSeparators(path)));
+        throw AppError(u"فايل %1 وجود ندارد"_s.arg(pathForMessage(path)));
 
     lastLibraryError.clear();
     exactTablePath = path;
@@ -357,8 +358,7 @@ void DbfTable::open(const QString &folder, const QString &fileName, bool readOnl
     exactTablePath.clear();
     if (!h)
         throw AppError(
-            u"فايل %1 جدول dBase نيست يا باز نمي شود %2"_s.arg(QDir::toNativeSeparators(path), lastLibraryError)
-                .trimmed());
+            u"فايل %1 جدول dBase نيست يا باز نمي شود %2"_s.arg(pathForMessage(path), lastLibraryError).trimmed());
     d->handle = h;
     d->path = path;
     d->readOnly = readOnly;
@@ -377,7 +377,7 @@ void DbfTable::open(const QString &folder, const QString &fileName, bool readOnl
     d->recordLength = offset;
     if (h->nRecordLength != offset) {
         close();
-        throw AppError(u"ساختار فايل %1 صحيح نيست"_s.arg(QDir::toNativeSeparators(path)));
+        throw AppError(u"ساختار فايل %1 صحيح نيست"_s.arg(pathForMessage(path)));
     }
 }
 
@@ -437,10 +437,11 @@ void DbfTable::go(int record)
     d->requireOpen();
     d->writePending(false);
     if (record < 0 || record >= recordCount())
-        throw AppError(u"رکورد %1 در جدول %2 وجود ندارد"_s.arg(record + 1).arg(QFileInfo(d->path).fileName()));
+        throw AppError(
+            u"رکورد %1 در جدول %2 وجود ندارد"_s.arg(record + 1).arg(ltrIsolate(QFileInfo(d->path).fileName())));
     const char *raw = DBFReadTuple(d->handle, record);
     if (!raw)
-        throw AppError(u"خواندن فايل %1 ممکن نشد"_s.arg(QDir::toNativeSeparators(d->path)));
+        throw AppError(u"خواندن فايل %1 ممکن نشد"_s.arg(pathForMessage(d->path)));
     d->record = QByteArray(raw, d->recordLength);
     d->recNo = record;
 }
@@ -472,7 +473,8 @@ int DbfTable::fieldIndex(const QString &name) const
 double DbfTable::storedNumber(int field) const
 {
     if (field < 0 || field >= d->fields.size())
-        throw AppError(u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(field).arg(QFileInfo(d->path).fileName()));
+        throw AppError(
+            u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(field).arg(ltrIsolate(QFileInfo(d->path).fileName())));
     const QByteArray raw = d->raw(field).trimmed();
     double value = 0;
     const auto [end, ec] = std::from_chars(raw.constData(), raw.constData() + raw.size(), value);
@@ -489,7 +491,7 @@ void DbfTable::setField(int i, const QString &value)
     d->requireWritable();
     d->requireRecord();
     if (i < 0 || i >= d->fields.size())
-        throw AppError(u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(i).arg(QFileInfo(d->path).fileName()));
+        throw AppError(u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(i).arg(ltrIsolate(QFileInfo(d->path).fileName())));
     const Field &f = d->fields[i];
     QByteArray bytes;
     if (isNumeric(f.type)) {

@@ -1,9 +1,11 @@
 #include "insurance/coverletter.h"
 
 #include "data/apperror.h"
+#include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
+#include "insurance/insurancefile.h"
 #include "insurance/insurancelist.h"
 #include "persian/behroof.h"
 #include "report/report.h"
@@ -64,6 +66,66 @@ std::shared_ptr<MemoryDataset> cover_letter_dataset(TDM &dm, const InsuranceList
     const QStringList found = QDir(list.lastDestination).entryList({u"dskkar00.dbf"_s}, QDir::Files);
     const QString name = found.isEmpty() ? u"dskkar00.dbf"_s : found.first();
     return cover_letter_dataset(QDir(list.lastDestination).filePath(name), *site, list.male_num, list.female_num);
+}
+
+namespace {
+
+// What the header says against what the form asks for; empty when they agree.
+QStringList pairDifferences(const DbfTable &header, const InsuranceSettings &s, const QString &bime_no)
+{
+    QStringList differ;
+    const QString ym = latinDigits(s.ym).trimmed();
+    auto compare = [&](const QString &field, const QString &wanted, const QString &caption, bool number) {
+        const QString found = header.fieldText(field).trimmed();
+        const bool same = number ? found.toInt() == wanted.toInt() && !wanted.isEmpty() : found == wanted;
+        if (!same)
+            differ << caption + u" : "_s + ltrIsolate(found) + u" ≠ "_s + ltrIsolate(wanted);
+    };
+    compare(u"DSK_ID"_s, bime_no.trimmed(), u"کد کارگاه"_s, false);
+    compare(u"DSK_YY"_s, ym.mid(2, 2), u"سال"_s, true);
+    compare(u"DSK_MM"_s, ym.mid(4, 2), u"ماه"_s, true);
+    compare(u"DSK_LISTNO"_s, latinDigits(s.listno).trimmed(), u"شماره ليست"_s, true);
+    return differ;
+}
+
+} // namespace
+
+std::shared_ptr<MemoryDataset> cover_letter_of_existing_pair(TDM &dm, const QString &folder,
+                                                             const InsuranceSettings &settings)
+{
+    const InsurancePair pair = find_insurance_pair(QDir(folder).filePath(u"dskwor00.dbf"_s));
+    if (!pair.ok())
+        throw AppError(pair.message);
+    const std::optional<SiteRow> site = SiteStore(dm).find(latinDigits(settings.site_code).trimmed().toLongLong());
+    if (!site)
+        throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s);
+    {
+        DbfTable header;
+        header.open(QFileInfo(pair.headerPath).absolutePath(), QFileInfo(pair.headerPath).fileName(), true);
+        if (header.recordCount() == 0)
+            throw AppError(u"فايل "_s + pathForMessage(pair.headerPath) +
+                           u" رکورد سرجمع ندارد ، فرم بيمه چاپ نمي شود"_s);
+        header.go(0);
+        const QStringList differ = pairDifferences(header, settings, site->bime_no);
+        if (!differ.isEmpty())
+            throw AppError(u"فايل بيمه موجود در مسير "_s + pathForMessage(folder) +
+                           u" مربوط به اين ليست نيست و فرم بيمه از آن چاپ نمي شود :\r\n"_s + differ.join(u"\r\n"_s));
+    }
+    int men = 0, women = 0;
+    DbfTable worker;
+    worker.open(QFileInfo(pair.workerPath).absolutePath(), QFileInfo(pair.workerPath).fileName(), true);
+    if (worker.hasField(u"DSW_SEX"_s)) {
+        for (int r = 0; r < worker.recordCount(); ++r) {
+            worker.go(r);
+            if (worker.isDeleted())
+                continue;
+            const QString sex = insurance_field_text(worker, u"DSW_SEX"_s).trimmed();
+            men += sex == u"مرد"_s;
+            women += sex == u"زن"_s;
+        }
+    }
+    worker.close();
+    return cover_letter_dataset(pair.headerPath, *site, men, women);
 }
 
 std::shared_ptr<MemoryDataset> cover_letter_sample()

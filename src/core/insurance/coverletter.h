@@ -6,6 +6,7 @@
 #include <memory>
 
 class InsuranceList;
+struct InsuranceSettings;
 class TDM;
 struct SiteRow;
 
@@ -26,6 +27,14 @@ std::shared_ptr<MemoryDataset> cover_letter_dataset(const QString &headerPath, c
 // `siteCode`. Errors: AppError when the list has written nothing in its last
 // run (a failed run after a successful one prints no letter).
 std::shared_ptr<MemoryDataset> cover_letter_dataset(TDM &dm, const InsuranceList &list, const QString &siteCode);
+
+// The letter of the pair already in `folder` (read back as the viewer reads it:
+// the header's figures, the men and women by the employee file's decoded sex)
+// for the workshop and month of `settings`. A pair of another workshop, month
+// or list number is refused with a message naming what differs, so that no
+// letter goes out with another list's figures. Errors: AppError.
+std::shared_ptr<MemoryDataset> cover_letter_of_existing_pair(TDM &dm, const QString &folder,
+                                                             const InsuranceSettings &settings);
 
 // The fixed sample row the designer shows before any letter was printed.
 std::shared_ptr<MemoryDataset> cover_letter_sample();

@@ -142,7 +142,8 @@ InsuranceSettings InsuranceList::load_settings(const QString &siteCode) const
     const std::optional<SiteRow> row = code ? SiteStore(m_dm).find(*code) : std::nullopt;
     if (!row)
         return s;
-    s.ym = row->ym;
+    // A workshop that has made no list yet is offered the month after the office's last list.
+    s.ym = row->ym.trimmed().isEmpty() ? SiteStore(m_dm).proposedYm() : row->ym;
     const int kind = row->list_kind.toInt();
     s.list_kind = kind >= 1 && kind <= 3 ? kind - 1 : -1;
     s.listno = row->listno;
@@ -294,6 +295,7 @@ bool InsuranceList::generate(const InsuranceSettings &boxes, InsuranceBox *focus
     // leave the earlier list's figures for the cover letter.
     lastDestination.clear();
     male_num = female_num = 0;
+    keptExistingPair = false;
     const InsuranceSettings settings = boxes.withLatinDigits();
     save_settings(settings);
     const QList<MappingRow> mapping = load_mapping(settings.site_code);

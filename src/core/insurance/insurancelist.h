@@ -107,6 +107,9 @@ public:
     // and after a run that wrote nothing.
     QString lastDestination;
     InsuranceResult lastResult;
+    // The last run stopped because the clerk kept the pair already in the
+    // destination (No to replacing it): the cover letter may be printed from it.
+    bool keptExistingPair = false;
     // The pair as it stands in the destination after the last successful run.
     QString lastWorkerPath, lastHeaderPath;
 

@@ -135,8 +135,10 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
     // Every question is asked before anything is touched; the previous pair
     // stays in place until the new one is whole and closed.
     StagedOutput output(s.dest);
-    if (!askReplace(output))
+    if (!askReplace(output)) {
+        keptExistingPair = true;
         return false;
+    }
     // Only the mapped columns (and the insurance numbers that end the data)
     // of the employee rows are read out of the sheet.
     QStringList letters{MappingStore(m_dm).columnOf(s.site_code.toLongLong(), u"DSW_ID1"_s).trimmed()};

@@ -2,6 +2,7 @@
 
 #include "data/apperror.h"
 #include "persian/codepage1256.h"
+#include "persian/isolates.h"
 
 #include <QFile>
 
@@ -55,7 +56,8 @@ QByteArray encodeText(const QString &text, TMyCharSet charSet)
 
 [[noreturn]] void fileError(const QFile &file)
 {
-    throw AppError(u"خطا در نوشتن فایل "_s + file.fileName() + u": "_s + file.errorString());
+    throw AppError(u"خطا در نوشتن فایل "_s + pathForMessage(file.fileName()) + u": "_s +
+                   quotedValue(file.errorString(), 40));
 }
 
 } // namespace

@@ -86,7 +86,9 @@ UpdateCheck InternetUpdate::check()
 {
     const QString base = baseUrl();
     if (base.isEmpty())
-        return m_check = stopped(UpdateCheck::NoServer, u"نشاني سايت بروز رساني تعريف نشده است (تنظيم update_url)"_s);
+        return m_check = stopped(
+                   UpdateCheck::NoServer,
+                   u"نشاني سايت بروز رساني تعريف نشده است ؛ آن را در منوي \"تنظيمات\" وارد کنيد (update_url)"_s);
     const QUrl url(base);
     if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
         return m_check = stopped(UpdateCheck::NoServer, u"نشاني سايت بروز رساني معتبر نيست: "_s + quotedValue(base));

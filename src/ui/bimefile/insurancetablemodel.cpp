@@ -144,7 +144,7 @@ QVariant InsuranceTableModel::data(const QModelIndex &index, int role) const
         if (column.kind == InsuranceColumn::Kind::Amount) {
             // Amounts read left to right inside the right-to-left grid.
             const QString shown = column.displayFormat ? amountText(text) : text;
-            return shown.isEmpty() ? shown : QChar(0x2066) + shown + QChar(0x2069);
+            return shown.isEmpty() ? shown : ltrIsolate(shown);
         }
         return text;
     case Qt::EditRole:

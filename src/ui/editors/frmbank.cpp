@@ -1,38 +1,84 @@
 #include "editors/frmbank.h"
 
+#include "bank/banktypenames.h"
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "formboxes.h"
 
+#include <QAbstractProxyModel>
+#include <QFormLayout>
+#include <QHash>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int idColumn = 10; // "کد", the last column of the list
+
+constexpr int idColumn = 0; // "کد": with the name, the first columns, on the right
+
+// The grid's columns after the code, the name and the type: the bank fields, by their column names.
+const QStringList &codeFields()
+{
+    static const QStringList fields = {u"branch"_s,     u"bank_file_seri"_s, u"ac_no"_s,   u"sarparasti_code"_s,
+                                       u"code_daste"_s, u"fasl"_s,           u"codamal"_s, u"code_sazeman"_s};
+    return fields;
+}
+
+QString fieldText(const BankRow &r, const QString &field)
+{
+    if (field == u"bank_file_seri"_s)
+        return r.bank_file_seri.isNull() ? QString() : r.bank_file_seri.toString();
+    static const QHash<QString, QString BankRow::*> texts = {{u"branch"_s, &BankRow::branch},
+                                                             {u"ac_no"_s, &BankRow::ac_no},
+                                                             {u"sarparasti_code"_s, &BankRow::sarparasti_code},
+                                                             {u"code_daste"_s, &BankRow::code_daste},
+                                                             {u"fasl"_s, &BankRow::fasl},
+                                                             {u"codamal"_s, &BankRow::codamal},
+                                                             {u"code_sazeman"_s, &BankRow::code_sazeman}};
+    const auto member = texts.constFind(field);
+    return member == texts.constEnd() ? QString() : r.*(*member);
+}
+
+const QColor missingColour(0xFF, 0xE0, 0xE0);
+
+} // namespace
+
+QString TfrmBank::neededText(const BankRow &row, const std::function<QString(const QString &)> &valueOf)
+{
+    const QStringList needs = bank_type_needs(row.bank_type);
+    if (needs.isEmpty())
+        return u"فايل "_s + bank_type_title(row.bank_type) + u" به کد ديگري از اين بانک نياز ندارد"_s;
+    QStringList parts;
+    for (const QString &field : needs)
+        parts << bank_field_title(field) + (valueOf(field).trimmed().isEmpty() ? u" (خالي)"_s : QString());
+    return u"کدهاي لازم براي فايل "_s + bank_type_title(row.bank_type) + u" : "_s + parts.join(u" ، "_s);
 }
 
 TfrmBank::TfrmBank(QWidget *parent) : RecordEditor(u"بانک"_s, {Edit, Save, Cancel, Help, Exit}, parent)
 {
-    setGridColumns({{u"کد دسته"_s, u"code_daste"_s},
-                    {u"کد سازمان"_s, u"code_sazeman"_s},
-                    {u"کد عمل"_s, u"codamal"_s},
-                    {u"فصل"_s, u"fasl"_s},
-                    {u"نوع فايل"_s, u"bank_type"_s},
-                    {u"کد سرپرستي"_s, u"sarparasti_code"_s},
-                    {u"سري فايل"_s, u"bank_file_seri"_s},
-                    {u"حساب شرکت"_s, u"ac_no"_s},
-                    {u"کد شعبه"_s, u"branch"_s},
-                    {u"نام بانک"_s, u"bank_name"_s},
-                    {u"کد"_s, u"bank_id"_s}},
-                   idColumn);
+    // Right to left: the code and the bank's name first, on the right; the
+    // format by its bank's Persian name; then the codes the office fills in.
+    QList<GridColumn> columns = {
+        {u"کد"_s, u"bank_id"_s}, {u"نام بانک"_s, u"bank_name"_s}, {u"نوع فايل"_s, u"bank_type"_s}};
+    for (const QString &field : codeFields())
+        columns.append({bank_field_title(field), field});
+    setGridColumns(columns, idColumn);
     lblNote = new QLabel(u"اگر بانک شما در ليست وجود ندارد ، براي اضافه کردن بانک مورد نظر با ما تماس بگيريد"_s);
     lblNote->setObjectName(u"lblNote"_s);
     static_cast<QVBoxLayout *>(pages()->widget(0)->layout())->insertWidget(0, lblNote);
+    lblNeeded = noteLabel(QString());
+    lblNeeded->setObjectName(u"lblNeeded"_s);
+    static_cast<QVBoxLayout *>(pages()->widget(0)->layout())->addWidget(lblNeeded);
+    lblNeededDetail = noteLabel(QString());
+    lblNeededDetail->setObjectName(u"lblNeededDetail"_s);
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showNeeded(); });
 
     edtId = new QLineEdit;
     edtId->setEnabled(false);
@@ -56,25 +102,71 @@ TfrmBank::TfrmBank(QWidget *parent) : RecordEditor(u"بانک"_s, {Edit, Save, C
     addDetailBox(u"کد عمل :"_s, edtCodamal, false, true);
     addDetailBox(u"کد سازمان :"_s, edtSazeman, false, true);
     addDetailBox(u"حساب شرکت :"_s, edtAccount, false, true);
+    detailForm()->addRow(QString(), lblNeededDetail);
+    for (QLineEdit *box : fieldBoxes())
+        connect(box, &QLineEdit::textChanged, this, [this] { markNeededBoxes(); });
+}
+
+QList<QLineEdit *> TfrmBank::fieldBoxes() const
+{
+    // In the order of codeFields().
+    return {edtBranch, edtSeri, edtAccount, edtSarparasti, edtDaste, edtFasl, edtCodamal, edtSazeman};
+}
+
+void TfrmBank::showNeeded()
+{
+    const int row = currentRow();
+    if (row < 0 || row >= m_rows.size()) {
+        lblNeeded->clear();
+        return;
+    }
+    const BankRow &r = m_rows[row];
+    lblNeeded->setText(neededText(r, [&r](const QString &field) { return fieldText(r, field); }));
+}
+
+void TfrmBank::markNeededBoxes()
+{
+    const int row = currentRow();
+    const BankRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : BankRow();
+    const QStringList needs = bank_type_needs(r.bank_type);
+    const QList<QLineEdit *> boxes = fieldBoxes();
+    for (int i = 0; i < boxes.size(); ++i) {
+        const bool needed = needs.contains(codeFields()[i]);
+        const bool missing = needed && boxes[i]->text().trimmed().isEmpty();
+        boxes[i]->setProperty("needed", needed);
+        boxes[i]->setStyleSheet(missing ? u"background: %1"_s.arg(missingColour.name()) : QString());
+        boxes[i]->setToolTip(needed ? u"فايل اين بانک به اين کد نياز دارد"_s : QString());
+    }
+    lblNeededDetail->setText(
+        neededText(r, [&](const QString &field) { return boxes[int(codeFields().indexOf(field))]->text(); }));
 }
 
 void TfrmBank::readRows()
 {
     m_rows = BankStore(DM()).all();
     QList<QStringList> texts;
-    for (const BankRow &r : std::as_const(m_rows))
-        texts << QStringList{r.code_daste,
-                             r.code_sazeman,
-                             r.codamal,
-                             r.fasl,
-                             r.bank_type,
-                             r.sarparasti_code,
-                             r.bank_file_seri.toString(),
-                             r.ac_no,
-                             r.branch,
-                             r.bank_name,
-                             QString::number(r.bank_id)};
+    for (const BankRow &r : std::as_const(m_rows)) {
+        QStringList row{QString::number(r.bank_id), r.bank_name, bank_type_title(r.bank_type)};
+        for (const QString &field : codeFields())
+            row << fieldText(r, field);
+        texts << row;
+    }
     setGridRows(texts);
+    // The codes a bank's format needs and that are still empty, marked in their cells.
+    // The grid may show its rows through the width-filling proxy: the items are in the model behind it.
+    QAbstractItemModel *shown = grid()->model();
+    while (auto *proxy = qobject_cast<QAbstractProxyModel *>(shown))
+        shown = proxy->sourceModel();
+    auto *model = qobject_cast<QStandardItemModel *>(shown);
+    for (int i = 0; model && i < m_rows.size() && i < model->rowCount(); ++i) {
+        const QStringList needs = bank_type_needs(m_rows[i].bank_type);
+        for (int c = 0; c < codeFields().size(); ++c) {
+            if (needs.contains(codeFields()[c]) && fieldText(m_rows[i], codeFields()[c]).trimmed().isEmpty())
+                model->item(i, 3 + c)->setBackground(missingColour);
+        }
+        model->item(i, 2)->setToolTip(m_rows[i].bank_type);
+    }
+    showNeeded();
 }
 
 void TfrmBank::loadRow(int row)
@@ -90,6 +182,7 @@ void TfrmBank::loadRow(int row)
     edtCodamal->setText(r.codamal);
     edtSazeman->setText(r.code_sazeman);
     edtAccount->setText(r.ac_no);
+    markNeededBoxes();
 }
 
 BankRow TfrmBank::editedRow() const

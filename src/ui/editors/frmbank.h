@@ -4,6 +4,7 @@
 #include "editors/recordeditor.h"
 
 #include <QList>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -16,6 +17,11 @@ public:
     explicit TfrmBank(QWidget *parent = nullptr);
 
     QLabel *lblNote = nullptr;                      // above the list
+    // The codes the current bank's format needs, those still empty marked:
+    // under the list, and on the detail page (which also colours their boxes).
+    QLabel *lblNeeded = nullptr;
+    QLabel *lblNeededDetail = nullptr;
+    static QString neededText(const BankRow &row, const std::function<QString(const QString &)> &valueOf);
     QLineEdit *edtId = nullptr, *edtName = nullptr; // shown only
     QLineEdit *edtBranch = nullptr, *edtSeri = nullptr, *edtSarparasti = nullptr, *edtDaste = nullptr,
               *edtFasl = nullptr, *edtCodamal = nullptr, *edtSazeman = nullptr, *edtAccount = nullptr;
@@ -29,5 +35,8 @@ private:
     QList<BankRow> m_rows;
 
     BankRow editedRow() const;
+    QList<QLineEdit *> fieldBoxes() const;
+    void showNeeded();
+    void markNeededBoxes();
     bool bankBeforePost(const BankRow &row);
 };

@@ -109,8 +109,10 @@ bool TfrmSite::siteBeforePost(SiteRow &row, bool inserting)
         edtName->setFocus();
         return false;
     }
-    if (inserting)
+    if (inserting) {
         row.site_code = SiteStore(DM()).nextCode();
+        SiteStore(DM()).fillNewSiteDefaults(row);
+    }
     return true;
 }
 

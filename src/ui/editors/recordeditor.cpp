@@ -5,6 +5,7 @@
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "gridutils.h"
+#include "helpwindow.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -162,6 +163,8 @@ QWidget *RecordEditor::buildToolbar(const QList<Command> &commands)
     connectTo(Save, &RecordEditor::saveClick);
     connectTo(Cancel, &RecordEditor::cancelClick);
     connectTo(Exit, &RecordEditor::exitClick);
+    if (QToolButton *help = button(Help))
+        connect(help, &QToolButton::clicked, this, [this] { showFormHelp(this); });
     return bar;
 }
 

@@ -5,6 +5,7 @@
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "formboxes.h"
+#include "helpwindow.h"
 #include "mappinglistmodel.h"
 #include "popup/frmpopup.h"
 
@@ -56,7 +57,7 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     cxCheckBox1 = new QCheckBox(u"فیلدهای بیمه"_s);
     cxCheckBox1->setChecked(true);
     auto *top = new QFormLayout;
-    top->addRow(u"کارگاه :"_s, withButton(cxButtonEdit1, siteButton));
+    top->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
     top->addRow(QString(), cxCheckBox1);
 
     // The workbook settings row: entering it checks the workshop first.
@@ -114,7 +115,7 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
 
     cxButton5 = new QPushButton(u"ذخيره"_s);
     cxButton1 = new QPushButton(u"انصراف"_s);
-    helpButton = new QPushButton(u"راهنما"_s); // does nothing
+    helpButton = new QPushButton(u"راهنما"_s);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(cxButton5);
     bottom->addStretch();
@@ -141,6 +142,7 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     connect(btnSuggest, &QPushButton::clicked, this, &TfrmExcelMapping::suggestClick);
     connect(cxButton5, &QPushButton::clicked, this, &TfrmExcelMapping::cxButton5Click);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmExcelMapping::cxButton1Click);
+    connect(helpButton, &QPushButton::clicked, this, [this] { showFormHelp(this); });
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, &TfrmExcelMapping::focusChanged);
 }
 
@@ -181,9 +183,8 @@ void TfrmExcelMapping::showEvent(QShowEvent *event)
 void TfrmExcelMapping::FormShow()
 {
     cxButtonEdit1->setFocus();
-    const QList<qint64> codes = SiteStore(DM()).codes(2);
-    if (codes.size() == 1) {
-        cxButtonEdit1->setText(QString::number(codes.first()));
+    if (const QString opening = openingSites(false); !opening.isEmpty()) {
+        cxButtonEdit1->setText(opening);
         load_settings();
         cxButtonEdit2->setFocus();
     }
@@ -203,6 +204,7 @@ void TfrmExcelMapping::cxButtonEdit1PropertiesButtonClick()
 void TfrmExcelMapping::cxButtonEdit1Exit()
 {
     load_settings();
+    rememberSites(cxButtonEdit1->text());
 }
 
 void TfrmExcelMapping::load_settings()
@@ -266,8 +268,39 @@ void TfrmExcelMapping::Panel1Enter()
     cxButtonEdit1->setFocus();
 }
 
+// The boxes "تاييد" needs that are empty or name nothing, by their captions,
+// and the first of them.
+QStringList TfrmExcelMapping::missingSettings(QWidget **first) const
+{
+    QStringList missing;
+    auto need = [&](bool absent, const QString &caption, QWidget *box) {
+        if (!absent)
+            return;
+        if (missing.isEmpty() && first)
+            *first = box;
+        missing << caption;
+    };
+    const QString code = latinDigits(cxButtonEdit1->text()).trimmed();
+    need(code.isEmpty() || !SiteStore(DM()).exists(code), u"کارگاه"_s, cxButtonEdit1);
+    const QString file = cxButtonEdit2->text().trimmed();
+    need(file.isEmpty(), u"فايل اکسل"_s, cxButtonEdit2);
+    need(!file.isEmpty() && !QFileInfo(file).isFile(), u"فايل اکسل (اين فايل وجود ندارد)"_s, cxButtonEdit2);
+    need(boxNumber(cxSheet) <= 0, u"شماره Sheet در اکسل"_s, cxSheet);
+    need(boxNumber(cxCaptionNo) <= 0, u"رديف عناوين"_s, cxCaptionNo);
+    need(boxNumber(cxStartNo) <= 0, u"رديف شروع"_s, cxStartNo);
+    return missing;
+}
+
 void TfrmExcelMapping::cxButton6Click()
 {
+    QWidget *firstMissing = nullptr;
+    const QStringList missing = missingSettings(&firstMissing);
+    const auto sayMissing = qScopeGuard([&] {
+        if (missing.isEmpty())
+            return;
+        ShowInformation(u"اين موارد وارد نشده يا درست نيست :\r\n"_s + missing.join(u"\r\n"_s));
+        focusBox(firstMissing);
+    });
     try {
         ColumnMapping::save_settings(DM(), {cxButtonEdit1->text(), cxButtonEdit2->text(), cxSheet->text(),
                                             cxCaptionNo->text(), cxStartNo->text()});

@@ -79,6 +79,7 @@ private:
 
     void FormShow();
     void load_settings();
+    QStringList missingSettings(QWidget **first) const;
     void focusChanged(QWidget *old, QWidget *now);
     QTableView *makeGrid(MappingListModel *model, const QString &name);
     // Shows the lists again with the given current rows (clamped; -1 keeps the current one).

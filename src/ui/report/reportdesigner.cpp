@@ -6,6 +6,7 @@
 #include "report/designerproperties.h"
 #include "report/report.h"
 #include "report/reportpreviewpane.h"
+#include "windowfit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,7 +91,7 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
 {
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(1200, 860);
+    fitToScreen(this, QSize(1200, 860), u"designer_place"_s);
     undoStack = new QUndoStack(this);
 
     toolBar = new QToolBar;

@@ -6,6 +6,7 @@
 #include "report/report.h"
 #include "report/reportpageview.h"
 #include "report/reportpreviewpane.h"
+#include "windowfit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -41,7 +42,7 @@ ReportPreview::ReportPreview(std::unique_ptr<Report> report, QWidget *parent)
     setWindowTitle(u"پيش نمايش گزارش - "_s + m_report->reportTemplate().name);
     setLayoutDirection(Qt::RightToLeft);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(900, 960);
+    fitToScreen(this, QSize(900, 960), u"preview_place"_s);
 
     pane = new ReportPreviewPane;
     btnPrint = ReportPreviewPane::toolButton(u"چاپ"_s, u"چاپ گزارش (Ctrl+P)"_s);

@@ -91,7 +91,8 @@ private slots:
         exec(dm, u"insert into parameter values ('run_num', '41', 'd'), ('other', 'x', 'y')"_s);
 
         const QStringList changes = upgrade_schema(dm);
-        QCOMPARE(changes.size(), 9);
+        QCOMPARE(changes.size(), 13); // four of them the settings of the settings dialog and the windows
+        QCOMPARE(scalar(dm, u"select var_value from parameter where var_name = 'show_tip'"_s), 1);
         QCOMPARE(scalar(dm, u"select count(*) from parameter where var_name in ('update_url', 'update_public_key') "
                             u"and var_value = ''"_s),
                  2);
@@ -202,10 +203,12 @@ private slots:
             dm,
             u"create table parameter (var_name VARCHAR(40) NOT NULL, var_value char(1000) NOT NULL, descr VARCHAR(100) NOT NULL, extra int)"_s);
         // A rebuild would fail here: the old table has a fourth column. Only the
-        // update settings are added.
+        // settings are added, the start counter with them.
         QCOMPARE(upgrade_schema(dm),
                  QStringList({u"parameter: update_url added"_s, u"parameter: update_public_key added"_s,
-                              u"parameter: update_applied_version added"_s}));
+                              u"parameter: update_applied_version added"_s, u"parameter: show_tip added"_s,
+                              u"parameter: last_site added"_s, u"parameter: run_num added"_s,
+                              u"parameter: preview_place added"_s, u"parameter: designer_place added"_s}));
     }
 
     void newWorkshopGetsEndDetectionDefault()

@@ -313,7 +313,14 @@ private slots:
         t.go(0);
         QCOMPARE(t.fieldText(u"DSW_ID1"_s), u"1234567890"_s); // the refused values left it alone
 
-        QVERIFY_THROWS_EXCEPTION(AppError, t.open(s.folder(), u"none.dbf"_s));
+        try {
+            t.open(s.folder(), u"none.dbf"_s);
+            QFAIL("opened");
+        } catch (const AppError &e) {
+            // The path reads left to right inside the Persian message, whatever folders it passes.
+            const QString path = QDir::toNativeSeparators(s.folder() + u"/none.dbf"_s);
+            QVERIFY2(e.message().contains(QChar(0x2066) + path + QChar(0x2069)), qPrintable(e.message()));
+        }
         QFile junk(s.folder() + u"/junk.dbf"_s);
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("not a table");

@@ -319,7 +319,9 @@ private slots:
         UpdateRun r(m_server);
         r.clearParameter(u"update_url"_s);
         QVERIFY(!r.run());
-        QCOMPARE(r.dialogs.texts(), QStringList{u"نشاني سايت بروز رساني تعريف نشده است (تنظيم update_url)"_s});
+        QCOMPARE(
+            r.dialogs.texts(),
+            QStringList{u"نشاني سايت بروز رساني تعريف نشده است ؛ آن را در منوي \"تنظيمات\" وارد کنيد (update_url)"_s});
     }
 
     void serverDown()
