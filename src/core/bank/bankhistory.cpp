@@ -27,7 +27,7 @@ QString BankTransfer::recordFile(const BankSettings &s, const BankRow &bank, con
     r.bank_id = bank.bank_id;
     r.bank_name = bank.bank_name;
     r.path = QFileInfo(lastFile).absoluteFilePath();
-    r.total = wholeRials(list.amt_sum);
+    r.total = list.amt_sum;
     QList<OutputEmployee> employees;
     employees.reserve(list.list.size());
     for (const PaymentRow &p : list.list) {
@@ -35,7 +35,7 @@ QString BankTransfer::recordFile(const BankSettings &s, const BankRow &bank, con
         e.national_code = p.melli_code.trimmed();
         e.name = (p.f_name.trimmed() + u' ' + p.l_name.trimmed()).trimmed();
         e.account = p.acc_no.trimmed().isEmpty() ? p.kart_no.trimmed() : p.acc_no.trimmed();
-        e.amount = wholeRials(p.amt);
+        e.amount = p.amt;
         employees.append(e);
     }
     const RecordOutcome outcome = OutputHistory(m_dm).record(r, employees, true);
