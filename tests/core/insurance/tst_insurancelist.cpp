@@ -474,12 +474,12 @@ private slots:
 
     void unknownDatesAreNotGiven()
     {
-        // Row 12 carries an issue date and a start date of 0: written blank, no problem.
+        // Row 38 carries an issue date and a start date of 0: written blank, no problem.
         Fixture f;
         InsuranceList list(f.folder.dm());
         InsuranceSettings s = testSettings(f.dest.path());
-        s.start_no = u"12"_s;
-        s.end_no = u"12"_s;
+        s.start_no = u"38"_s;
+        s.end_no = u"38"_s;
         QVERIFY2(list.generate(s), qPrintable(f.dialogs.lastText()));
         DbfTable w;
         w.open(f.out(), u"dskwor00.dbf"_s, true);

@@ -40,7 +40,7 @@ EMPLOYEES = [
 TOTALS = ["", "", "جمع", "", "", "", "", "", "", "", "", "", "", "",
           112, "", 126500000, 8000000, 134500000, 142000000, 9415000]
 
-# Rows read alone by the error cases: row 11 is a good row, row 12 one with
+# Rows read alone by the error cases: row 11 is a good row, row 38 one with
 # dates of 0; rows 20 to 36
 # hold one fault each, in the order of FAULTS (row 31 is left empty).
 GOOD = [5, "56789012", "مریم", "نوری", "احمد", "11", "قم", "1390/01/01", "1370/01/01", "زن",
@@ -71,10 +71,10 @@ FAULTS = [
 
 def error_rows():
     rows = {11: GOOD}
-    # Row 12: issue and start dates of 0, which other programs write for "not known".
+    # Row 38: issue and start dates of 0, which other programs write for "not known".
     unknown = list(GOOD)
-    unknown[0], unknown[7], unknown[12] = 12, 0, "0"
-    rows[12] = unknown
+    unknown[0], unknown[7], unknown[12] = 38, 0, "0"
+    rows[38] = unknown
     for i, fault in enumerate(FAULTS):
         if fault is None:
             continue
