@@ -88,11 +88,43 @@ CREATE TABLE tip (
   tip text
 );
 
+-- The record of every file the program writes (also added by the schema upgrade).
+CREATE TABLE output_history (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  written_at TEXT NOT NULL,
+  site_code INTEGER NOT NULL,
+  sites TEXT NOT NULL DEFAULT '',
+  ym TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  bank_id INTEGER,
+  bank_name TEXT,
+  path TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  sha256 TEXT NOT NULL,
+  employees INTEGER NOT NULL DEFAULT 0,
+  insurable INTEGER,
+  employee_share INTEGER,
+  employer_share INTEGER,
+  unemployment INTEGER,
+  total INTEGER,
+  notes INTEGER NOT NULL DEFAULT 0,
+  state TEXT
+);
+CREATE INDEX output_history_site_ym ON output_history(site_code, ym, kind);
+-- The employee rows of an insurance list or a bank file, one compressed block
+-- per file: lines of insurance number, national code, name, days, monthly
+-- wage, insurable total, account and amount, separated by tabs.
+CREATE TABLE output_history_rows (
+  history_id INTEGER PRIMARY KEY REFERENCES output_history(id) ON DELETE CASCADE,
+  rows BLOB NOT NULL
+);
+
 INSERT INTO parameter VALUES ('run_num', '0', 'تعداد دفعات اجراي نرم افزار');
 -- The update server: empty until the installation names one. An empty key means the
 -- release key built into the program.
 INSERT INTO parameter VALUES ('update_url', '', 'نشاني سايت بروز رساني اينترنتي');
 INSERT INTO parameter VALUES ('update_public_key', '', 'کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)');
+INSERT INTO parameter VALUES ('update_applied_version', '', 'بالاترين نسخه بروز رساني که تاکنون نصب شده است');
 
 -- The workshop lookup: site_code in the middle of three columns with default_column 2, so
 -- single choice (field default_column - 1) and multiple choice (column counted from the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The insurance list of generated workbooks (45 columns, .xlsx) through
 # payroll-cli, against the workbook-reading benchmark's read of the same file
-# (bench_sheets: every cell through its A1 address into text). Best of RUNS
+# (bench_sheets: every cell by row and column into text). Best of RUNS
 # runs each; peak memory of the whole command. By default two sizes:
 # 10,000 employees (at most 1.5x the read, peak under 96 MB) and 50,000
 # employees (peak under 128 MB); EMPLOYEES=N runs that one size only.

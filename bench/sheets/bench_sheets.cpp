@@ -1,6 +1,6 @@
-// Reads every cell of a payroll sheet through A1 addresses into text, the
-// way the tasks read it, or makes a bare pass over the same .xlsx (unzip and
-// XML tokens with no handling). Prints: mode, seconds, peak memory in MB.
+// Reads every cell of a payroll sheet into text, the way the tasks read it
+// (column letters parsed once, cells by row and column), or makes a bare pass
+// over the same .xlsx (unzip and XML tokens with no handling). Prints: mode, seconds, peak memory in MB.
 //
 //   bench_sheets read FILE     (password from PAYROLL_EXCEL_PASSWORD;
 //                               BENCH_PARSE_ONLY=1 stops after the sheet is parsed)
@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <expat.h>
 #include <sys/resource.h>
+#include <vector>
 #include <zip.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,7 +23,7 @@ namespace {
 
 double peakMegabytes()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;
 }
@@ -41,20 +42,17 @@ long long readAll(const QString &path)
     long long characters = 0;
     const int rows = book->lastRow();
     const int columns = std::min(book->lastColumn(), 701);
-    // A task holds the letters of its mapped columns and adds the row number.
-    QStringList letters;
-    for (int c = 0; c <= columns; ++c)
-        letters << columnLetters(c);
-    QString address;
-    address.reserve(16);
+    // A task parses the letters of its mapped columns once and reads each
+    // cell by row and column.
+    std::vector<int> parsed;
+    for (int c = 0; c <= columns; ++c) {
+        int row = 0, column = 0;
+        parseA1(columnLetters(c) + u'1', row, column);
+        parsed.push_back(column);
+    }
     for (int r = 1; r <= rows; ++r) {
-        const QString row = QString::number(r);
-        for (int c = 0; c <= columns; ++c) {
-            address.resize(0); // keeps its buffer
-            address += letters[c];
-            address += row;
-            characters += book->cellTextAt(address).size();
-        }
+        for (const int c : parsed)
+            characters += cellText(book->cell(r, c)).size();
     }
     return characters;
 }
@@ -91,9 +89,8 @@ long long bare(const QString &path)
     zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive)
         return 0;
-    const long long total = bareEntry(archive, "xl/workbook.xml") + bareEntry(archive, "xl/styles.xml")
-                            + bareEntry(archive, "xl/sharedStrings.xml")
-                            + bareEntry(archive, "xl/worksheets/sheet1.xml");
+    const long long total = bareEntry(archive, "xl/workbook.xml") + bareEntry(archive, "xl/styles.xml") +
+                            bareEntry(archive, "xl/sharedStrings.xml") + bareEntry(archive, "xl/worksheets/sheet1.xml");
     zip_discard(archive);
     return total;
 }
@@ -114,7 +111,9 @@ int main(int argc, char **argv)
     try {
         amount = mode == u"bare"_s ? bare(path) : readAll(path);
     } catch (const AppError &e) {
+        // A refused workbook still reports what the refusal cost.
         std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        std::printf("%s-refused\t%.3f\t%.1f\t0\n", argv[1], double(timer.nsecsElapsed()) / 1e9, peakMegabytes());
         return 1;
     }
     const double seconds = double(timer.nsecsElapsed()) / 1e9;

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The workbook reading benchmark: a 10,000-row x 45-column payroll read cell
-# by cell through A1 addresses into text, against openpyxl (read-only mode),
+# by cell by row and column into text, against openpyxl (read-only mode),
 # xlrd 1.2 and a bare pass (unzip + XML tokens, no handling) of the same
 # .xlsx. Each figure is the best of RUNS runs; peak memory from getrusage.
 #
@@ -53,3 +53,10 @@ report ".xlsx" "$data/payroll.xlsx" no
 report ".xls" "$data/payroll.xls" no
 report "agile .xlsx" "$data/payroll_agile.xlsx" yes
 report "CryptoAPI .xls" "$data/payroll_cryptoapi.xls" yes
+
+# One numeric cell of 250 MB of digits: refused while it is read, peak under 256 MB.
+[ -f "$data/long_number.xlsx" ] || /usr/bin/python3 "$here/make_long_number.py" "$data/long_number.xlsx"
+unset PAYROLL_EXCEL_PASSWORD
+line=$("$bench" read "$data/long_number.xlsx" 2>/dev/null || true)
+printf '%-20s %s after %s s, %s MB peak (target: refused, under 256 MB)\n' "250 MB number" \
+  "$(cut -f1 <<<"$line")" "$(cut -f2 <<<"$line")" "$(cut -f3 <<<"$line")"

@@ -48,6 +48,8 @@ int bankFile(CliContext &context)
     if (!transfer.generate(s))
         return 1;
     printRow({transfer.lastFile, QString::number(transfer.list.cnt), BankText::amount(transfer.list.amt_sum)});
+    for (const QString &line : transfer.monthNotes)
+        printOut(line);
     return 0;
 }
 

@@ -7,6 +7,9 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
+#include "history/outputhistory.h"
+#include "historyoptions.h"
+#include "persian/stom.h"
 #include "report/report.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,6 +39,8 @@ int bankList(CliContext &context)
     report.loadTemplate(bank_list_template(DM()));
     report.setDataset(bank_list_dataset(list));
     report.exportPdf(pdf);
+    // The bank list names no month: it is recorded under the month it is printed in.
+    recordWritten(outputkind::banklist, sites, TStoM::curdate().left(6), pdf, list.cnt, wholeRials(list.amt_sum));
     printRow({pdf, QString::number(report.pageCount()), QString::number(list.cnt), BankText::amount(list.amt_sum)});
     return 0;
 }

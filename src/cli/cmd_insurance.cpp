@@ -5,6 +5,8 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
+#include "history/outputrecord.h"
+#include "historyoptions.h"
 #include "insurance/coverletter.h"
 #include "insurance/insurancelist.h"
 #include "report/report.h"
@@ -96,6 +98,7 @@ int insurance(CliContext &context)
     if (!letterPdf.isEmpty()) {
         letter.setDataset(cover_letter_dataset(DM(), list, site));
         letter.exportPdf(letterPdf);
+        recordWritten(outputkind::letter, site, s.ym, letterPdf);
         printOut(letterPdf);
     }
     return 0;

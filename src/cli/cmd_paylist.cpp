@@ -8,9 +8,12 @@
 #include "data/messages.h"
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
+#include "history/outputhistory.h"
+#include "historyoptions.h"
 #include "report/report.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
@@ -65,6 +68,21 @@ int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, con
     return 0;
 }
 
+// The net total of the payroll's records, for the record of the file.
+std::optional<qint64> netTotal(const MemoryDataset &data)
+{
+    const QList<ReportField> fields = data.fields();
+    for (int f = 0; f < fields.size(); ++f) {
+        if (fields.at(f).name != u"NET_AMT"_s)
+            continue;
+        double net = 0;
+        for (int row = 0; row < data.rowCount(); ++row)
+            net += data.value(row, f).toDouble();
+        return wholeRials(net);
+    }
+    return std::nullopt;
+}
+
 int paylist(CliContext &context)
 {
     QStringList &args = context.args;
@@ -97,6 +115,8 @@ int paylist(CliContext &context)
     if (!split.isEmpty())
         return splitPayslips(report, data, split);
     report.exportPdf(pdf);
+    recordWritten(kind == u"list"_s ? outputkind::paylist : outputkind::payslips, sites, s.ym, pdf, data->rowCount(),
+                  netTotal(*data));
     printRow({pdf, QString::number(report.pageCount()), QString::number(data->rowCount())});
     return 0;
 }

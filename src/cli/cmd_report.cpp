@@ -6,6 +6,7 @@
 #include "data/tdm.h"
 #include "report/jsondatasets.h"
 #include "report/report.h"
+#include "report/reportinputfile.h"
 
 #include <QFile>
 
@@ -15,10 +16,7 @@ namespace {
 
 QByteArray readData(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(u"فايل داده "_s + pathForMessage(path) + u" خوانده نشد : "_s + file.errorString());
-    return file.readAll();
+    return readReportFile(path, u"فايل داده"_s);
 }
 
 int report(CliContext &context)
@@ -41,7 +39,7 @@ int report(CliContext &context)
     return 0;
 }
 
-const CliCommandRegistration reportCommand(
-    {u"report"_s, u"report TEMPLATE [--data FILE.json] --pdf FILE"_s, false, report, false, true});
+const CliCommandRegistration reportCommand({u"report"_s, u"report TEMPLATE [--data FILE.json] --pdf FILE"_s, false,
+                                            report, false, true});
 
 } // namespace

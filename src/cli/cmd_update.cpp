@@ -30,7 +30,13 @@ int apply(InternetUpdate &update)
         printOut(u"بروز رساني آغاز شد ، فايلهاي نرم افزار پس از پايان برنامه جايگزين مي شوند"_s);
         return 0;
     }
-    return update.lastCheck().status == UpdateCheck::UpToDate ? 0 : 1;
+    if (update.lastCheck().status == UpdateCheck::UpToDate)
+        return 0;
+    // The reason went to standard error as a message; a No to the question
+    // said nothing yet.
+    if (update.lastCheck().status == UpdateCheck::Offered)
+        printErr(u"بروز رساني انجام نشد"_s);
+    return 1;
 }
 
 int updateCommand(CliContext &context)

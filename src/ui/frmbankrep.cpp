@@ -201,8 +201,10 @@ void TfrmBankRep::cxButton1Click()
     progressStrip->run([&] { written = m_transfer->generate(settingsFromBoxes(), &failed); });
     if (written) {
         const PaymentList &list = m_transfer->list;
-        lblResult->setText(u"فايل : %1\nتعداد : %2    جمع مبلغ : %3 ريال"_s.arg(
-            ltrIsolate(m_transfer->lastFile), QString::number(list.cnt), formatRials(list.amt_sum)));
+        lblResult->setText(
+            u"فايل : %1\nتعداد : %2    جمع مبلغ : %3 ريال"_s.arg(ltrIsolate(m_transfer->lastFile),
+                                                                 QString::number(list.cnt), formatRials(list.amt_sum)) +
+            (m_transfer->monthNotes.isEmpty() ? QString() : u"\n"_s + m_transfer->monthNotes.join(u'\n')));
         cxLookupComboBox1PropertiesChange(); // the series stored with the file
     }
     focusBox(boxOf(failed));

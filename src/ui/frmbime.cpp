@@ -148,6 +148,13 @@ void TfrmBime::cxButtonEdit1Exit()
     load_settings(code);
 }
 
+void TfrmBime::showSiteMonth(const QString &siteCode, const QString &ym)
+{
+    cxButtonEdit1->setText(siteCode);
+    cxButtonEdit1Exit();
+    cxMaskEdit1->setText(ym);
+}
+
 void TfrmBime::load_settings(const QString &siteCode)
 {
     bool whole = false;

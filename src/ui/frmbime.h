@@ -56,6 +56,9 @@ public:
     QPointer<ReportPreview> lastPreview;
     InsuranceSettings settingsFromBoxes() const;
 
+    // The workshop's settings in the boxes, then the month `ym` (yyyymm).
+    void showSiteMonth(const QString &siteCode, const QString &ym);
+
 public slots:
     void cxButtonEdit1PropertiesButtonClick();
     void cxButtonEdit1Exit();

@@ -1,5 +1,8 @@
 #include "frmmain.h"
 
+#include "frmbime.h"
+#include "home/homepage.h"
+
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/startup.h"
@@ -101,13 +104,10 @@ TfrmMain::TfrmMain(QWidget *parent) : QMainWindow(parent)
     m_tabs->tabBar()->setStyleSheet(u"QTabBar::tab { width: 150px; padding: 4px 8px; background: #E4ECF7;"
                                     " border: 1px solid #9DB3D0; border-bottom: none; margin-left: 2px; }"
                                     "QTabBar::tab:selected { font-weight: bold; background: #FFFFFF; }"_s);
-    auto *mainPage = new QWidget;
-    mainPage->setObjectName(u"main"_s);
-    mainPage->setAutoFillBackground(true);
-    QPalette white = mainPage->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    mainPage->setPalette(white);
-    m_tabs->addTab(mainPage, u"صفحه اصلي"_s);
+    m_home = new HomePage;
+    connect(m_home, &HomePage::taskRequested, this, &TfrmMain::openNavigationItem);
+    connect(m_home, &HomePage::monthRequested, this, &TfrmMain::openMonth);
+    m_tabs->addTab(m_home, u"صفحه اصلي"_s);
     row->addWidget(m_tabs, 1);
     outer->addLayout(row, 1);
     outer->addWidget(createBottomStrip());
@@ -216,7 +216,22 @@ void TfrmMain::FormShow()
         MessageDialog(e.message(), TMsgDlgType::mtError, mbOKOnly, 0);
         return;
     }
+    m_home->reload();
     showTip();
+}
+
+// The insurance form of a board cell: its workshop's settings, then the cell's month.
+void TfrmMain::openMonth(qint64 siteCode, const QString &ym)
+{
+    const QList<NavItem> &items = navItems();
+    for (int row = 0; row < items.size(); ++row) {
+        if (items.at(row).formName != u"frmBime"_s)
+            continue;
+        openNavigationItem(row);
+        if (auto *form = qobject_cast<TfrmBime *>(formOfPage(m_tabs->currentWidget())))
+            form->showSiteMonth(QString::number(siteCode), ym);
+        return;
+    }
 }
 
 void TfrmMain::showTip()
@@ -326,6 +341,8 @@ void TfrmMain::tabChanged(int index)
     if (!page || page->objectName() == u"main"_s) {
         m_closeButton->setParent(nullptr);
         m_closeButton->hide();
+        if (page == m_home && m_shown)
+            m_home->reload(); // a task may have written a file since
     } else {
         bar->setTabButton(index, side, m_closeButton);
         m_closeButton->show();

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <functional>
 
+class HomePage;
 class QListWidget;
 class QTabWidget;
 class QToolButton;
@@ -40,6 +41,10 @@ public:
     void hosted_form_close(TaskForm *form);
     // The close button of the active tab.
     void closeActiveTab();
+    // The home page with the month board.
+    HomePage *homePage() const { return m_home; }
+    // The insurance form for that workshop and month (a double-click on the board).
+    void openMonth(qint64 siteCode, const QString &ym);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,6 +58,7 @@ private:
     void showTip();
 
     QListWidget *m_navBar = nullptr;
+    HomePage *m_home = nullptr;
     QTabWidget *m_tabs = nullptr;
     QToolButton *m_closeButton = nullptr;
     QPointer<TfrmTip> m_tip;

@@ -5,6 +5,7 @@
 #include "testfolder.h"
 #include "updatefixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
@@ -92,6 +93,18 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return readFile(f.folder.file(u"readme.txt"_s)) == "new"; }, 20000));
         f.folder.connect();
         QCOMPARE(f.folder.dm().get_parameter_value(u"applied"_s), u"1"_s);
+    }
+
+    // Every way --apply stops is explained on standard error.
+    void applyFailureExplained()
+    {
+        QVERIFY(m_server.publish(u"2.1.2"_s, {{u"copy_files.txt"_s, "readme.txt\r\n"}, {u"readme.txt"_s, "new"}}));
+        QFile::remove(m_server.served(u"update_212.zip"_s));
+        Folder f(m_server.publicKey());
+        const Run r = cli({u"--program-folder"_s, f.folder.path(), u"--yes"_s, u"update"_s, u"--apply"_s, u"--server"_s,
+                           m_server.url()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(u"HTTP 404"_s), qPrintable(r.err));
     }
 };
 

@@ -7,6 +7,8 @@
 #include "pdftools.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -175,9 +177,10 @@ void TestReportCli::reportFromJson()
     const QString data = dir.filePath(u"rows.json"_s);
     QFile f(data);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(
+    const QByteArray rows =
         R"({"frxDBDataset1": {"fields": [{"name": "amt", "alias": "مبلغ"}, {"name": "emp_no", "alias": "شماره پرسنلي"},
-        "نام", "نام خانوادگي", "حساب", "شماره کارت"], "rows": [[1500000, "7", "علي", "رضايي", "123", ""]]}})");
+        "نام", "نام خانوادگي", "حساب", "شماره کارت"], "rows": [[1500000, "7", "علي", "رضايي", "123", ""]]}})";
+    f.write(rows);
     f.close();
     const QString pdf = dir.filePath(u"out.pdf"_s);
     CliRun r =
@@ -193,6 +196,34 @@ void TestReportCli::reportFromJson()
     r = runCli({u"--program-folder"_s, folder.path(), u"report"_s, u"bank"_s, u"--data"_s, data, u"--pdf"_s, pdf});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.err.contains(u"شماره پرسنلي"_s), qPrintable(r.err));
+
+    // Destinations the tool must never replace, and data that is no file.
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(rows);
+    f.close();
+    QFile db(folder.file(u"payroll.db"_s));
+    QVERIFY(db.open(QIODevice::WriteOnly));
+    db.write("the office's database");
+    db.close();
+    const QString fifo = dir.filePath(u"fifo"_s);
+    QProcess mkfifo;
+    mkfifo.start(u"mkfifo"_s, {fifo});
+    QVERIFY(mkfifo.waitForFinished() && mkfifo.exitCode() == 0);
+    const QList<std::pair<QStringList, QString>> refused{
+        {{u"--data"_s, data, u"--pdf"_s, folder.file(u"payroll.db"_s)}, u"از فايل هاي خود نرم افزار"_s},
+        {{u"--data"_s, data, u"--pdf"_s, folder.file(u"reports/bank.pdf"_s)}, u"از فايل هاي خود نرم افزار"_s},
+        {{u"--data"_s, data, u"--pdf"_s, fifo}, u"فايل عادي نيست"_s},
+        {{u"--data"_s, fifo, u"--pdf"_s, pdf}, u"فايل عادي نيست"_s},
+        {{u"--data"_s, u"/dev/zero"_s, u"--pdf"_s, pdf}, u"فايل عادي نيست"_s},
+    };
+    for (const auto &[args, named] : refused) {
+        r = runCli(QStringList{u"--program-folder"_s, folder.path(), u"report"_s, u"bank"_s} + args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(named), qPrintable(r.err));
+    }
+    QCOMPARE(bytesOf(folder.file(u"payroll.db"_s)), QByteArray("the office's database"));
+    QVERIFY(!QFileInfo::exists(folder.file(u"reports/bank.pdf"_s)));
+    QVERIFY(!QFileInfo(fifo).isFile());
 }
 
 QTEST_MAIN(TestReportCli)

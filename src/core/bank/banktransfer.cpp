@@ -219,7 +219,9 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
     const int start = site.start_no.toInt(), end = site.end_no.toInt();
     if (end < start)
         return;
-    const auto reader = readingsteps::open_payroll_sheet(site.excel_file, password, site.sheet_index.toInt());
+    const auto reader = readingsteps::open_payroll_sheet(
+        site.excel_file, password, site.sheet_index.toInt(),
+        readingsteps::sheet_scope({std::begin(letters), std::end(letters)}, start, end));
     // A field without letters reads as empty text.
     auto cell = [&reader, &letters, &columns](int f, int row) {
         if (columns[f] >= 0)
@@ -264,6 +266,7 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
 
 bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
 {
+    monthNotes.clear();
     list = fill_bank_list(s);
     const std::optional<BankRow> bank = BankStore(m_dm).find(s.bank_id.toLongLong());
     const BankFormat *format = bank ? bankFormat(bank->bank_type) : nullptr;
@@ -281,8 +284,11 @@ bool BankTransfer::make_bank_file(const BankSettings &s, BankBox *focus)
     const bool written = writer.write(*format, in, s.out, &seriesFailed);
     if (focus && seriesFailed)
         *focus = BankBox::Series;
-    if (written)
+    if (written) {
         lastFile = writer.writtenPath;
+        if (const QString warning = recordFile(s, *bank, date); !warning.isEmpty())
+            MessageDialog(warning, TMsgDlgType::mtWarning, mbOK, 0);
+    }
     return written;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bank/paymentlist.h"
+#include "data/bankstore.h"
 #include "data/sitestore.h"
 
 #include <QString>
@@ -74,6 +75,7 @@ public:
 
     PaymentList list; // of the last run
     QString lastFile;
+    QStringList monthNotes; // the last file against the last recorded month of its workshop
 
     // The workshop codes of a box text, ascending, each once; a part that is
     // no whole number is left out.
@@ -85,5 +87,6 @@ public:
 private:
     TDM &m_dm;
 
+    QString recordFile(const BankSettings &s, const BankRow &bank, const QString &date);
     void readSite(const SiteRow &site, const QString &password, PaymentList &out, QStringList &problems) const;
 };

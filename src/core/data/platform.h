@@ -21,4 +21,12 @@ bool isWindows();
 // page; returning it to the system every time cost a third of the run with
 // glibc. Elsewhere nothing changes.
 void keepFreedMemory(int bytes);
+// Forces a file's contents, or a folder's list of names, out to the disk, so
+// that a power cut after a rename finds the renamed file whole. False when the
+// system refused; a folder is a no-op on Windows, where renames are journalled.
+bool syncFile(const QString &path);
+bool syncFolder(const QString &path);
+// True for a name that exists and is a FIFO, a device or a socket: something a
+// rename would silently put aside and replace with a regular file.
+bool isSpecialFile(const QString &path);
 } // namespace platform

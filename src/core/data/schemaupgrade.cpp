@@ -16,7 +16,10 @@ int count(TDM &dm, const QString &sql)
     return c;
 }
 
-void execute(TDM &dm, const QString &sql) { TDM::run(dm.common1(), sql); }
+void execute(TDM &dm, const QString &sql)
+{
+    TDM::run(dm.common1(), sql);
+}
 
 // The insert that gives every workshop with a DSW_ID row one new mapping row.
 QString insertMappingRow(int lineNo, const QString &field, const QString &descr, const QString &remarks)
@@ -24,16 +27,16 @@ QString insertMappingRow(int lineNo, const QString &field, const QString &descr,
     return u"INSERT INTO [dskwor]([site_code],[line_no],[bime_field],[descr],[excel_col],[remarks1],[for_bime],"
            u"[enabled],[dos_convert],[for_bank],[for_tax],[for_paylist])\n"
            u"SELECT site_code,%1,'%2','%3',null,'%4',1,1,0,0,0,0 from dskwor\n"
-           u"where bime_field='DSW_ID'"_s.arg(lineNo).arg(field, descr, remarks);
+           u"where bime_field='DSW_ID'"_s.arg(lineNo)
+               .arg(field, descr, remarks);
 }
 
 QString insertHeaderRow(int lineNo, const QString &field)
 {
     return u"INSERT INTO [dskkar]([line_no],[bime_filed],[descr],[excel_col],[remarks1],[enabled])\n"
-           u"VALUES(%1,'%2','%3',null,'%4',1)"_s
-        .arg(lineNo)
-        .arg(field, field == u"DSK_INC"_s ? u"پایه سنوات"_s : u"حق تاهل"_s,
-             u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
+           u"VALUES(%1,'%2','%3',null,'%4',1)"_s.arg(lineNo)
+               .arg(field, field == u"DSK_INC"_s ? u"پایه سنوات"_s : u"حق تاهل"_s,
+                    u"نرم افزار بصورت اتوماتیک پرخواهد کرد"_s);
 }
 
 // The workshop lookup as first shipped: its column titles were field names
@@ -83,6 +86,7 @@ void addUpdateSettings(TDM &dm, QStringList &changes)
     const QList<QPair<QString, QString>> rows = {
         {u"update_url"_s, u"نشاني سايت بروز رساني اينترنتي"_s},
         {u"update_public_key"_s, u"کليد عمومي امضاي بروز رساني (خالي: کليد نرم افزار)"_s},
+        {u"update_applied_version"_s, u"بالاترين نسخه بروز رساني که تاکنون نصب شده است"_s},
     };
     for (const auto &[name, descr] : rows) {
         QSqlQuery &q = dm.common1();
@@ -95,6 +99,28 @@ void addUpdateSettings(TDM &dm, QStringList &changes)
         if (added)
             changes << u"parameter: "_s + name + u" added"_s;
     }
+}
+
+// The record of every file the program writes: one row per file with its hash
+// and totals, and the employee rows of the insurance lists and bank files, so
+// that a later month is compared without the old workbook. No key ties it to
+// site: the record of a deleted workshop stays the office's record.
+void addOutputHistory(TDM &dm, QStringList &changes)
+{
+    if (count(dm, u"SELECT count(*) c FROM sqlite_master WHERE type = 'table' AND name = 'output_history'"_s) > 0)
+        return;
+    execute(dm, u"CREATE TABLE output_history (id INTEGER PRIMARY KEY AUTOINCREMENT, written_at TEXT NOT NULL, "
+                u"site_code INTEGER NOT NULL, sites TEXT NOT NULL DEFAULT '', ym TEXT NOT NULL, kind TEXT NOT NULL, "
+                u"bank_id INTEGER, bank_name TEXT, path TEXT NOT NULL, size INTEGER NOT NULL, sha256 TEXT NOT NULL, "
+                u"employees INTEGER NOT NULL DEFAULT 0, insurable INTEGER, employee_share INTEGER, "
+                u"employer_share INTEGER, unemployment INTEGER, total INTEGER, notes INTEGER NOT NULL DEFAULT 0, "
+                u"state TEXT)"_s);
+    execute(dm, u"CREATE INDEX output_history_site_ym ON output_history(site_code, ym, kind)"_s);
+    // One compressed block of tab-separated lines per file: ten thousand rows
+    // go in and come back in milliseconds.
+    execute(dm, u"CREATE TABLE output_history_rows (history_id INTEGER PRIMARY KEY "
+                u"REFERENCES output_history(id) ON DELETE CASCADE, rows BLOB NOT NULL)"_s);
+    changes << u"output_history: record of written files added"_s;
 }
 
 } // namespace
@@ -138,5 +164,6 @@ QStringList upgrade_schema(TDM &dm)
     retitleSiteLookup(dm, changes);
     widenParameterValue(dm, changes);
     addUpdateSettings(dm, changes);
+    addOutputHistory(dm, changes);
     return changes;
 }

@@ -73,16 +73,11 @@ SAOffset hookRead(void *p, SAOffset size, SAOffset count, SAFile f)
     return n < 0 ? 0 : SAOffset(n) / size;
 }
 
-SAOffset hookWrite(void *p, SAOffset size, SAOffset count, SAFile f)
+// A short write is retried: the system names its reason (no space left) only
+// when a write gets nothing through. Returns the bytes written.
+qint64 writeAll(HookFile *h, const char *data, qint64 total)
 {
-    if (size == 0)
-        return 0;
-    HookFile *h = hookFile(f);
-    const char *data = static_cast<const char *>(p);
-    const qint64 total = qint64(size * count);
     qint64 done = 0;
-    // A short write is retried: the system names its reason (no space left) only
-    // when a write gets nothing through.
     while (done < total) {
         const qint64 n = h->file.write(data + done, total - done);
         if (n <= 0) {
@@ -91,7 +86,14 @@ SAOffset hookWrite(void *p, SAOffset size, SAOffset count, SAFile f)
         }
         done += n;
     }
-    return SAOffset(done) / size;
+    return done;
+}
+
+SAOffset hookWrite(void *p, SAOffset size, SAOffset count, SAFile f)
+{
+    if (size == 0)
+        return 0;
+    return SAOffset(writeAll(hookFile(f), static_cast<const char *>(p), qint64(size * count))) / size;
 }
 
 SAOffset hookSeek(SAFile f, SAOffset offset, int whence)
@@ -231,6 +233,13 @@ struct DbfTable::Impl {
     QByteArray record; // the current record, deletion flag first
     int recNo = -1;    // -1: none; recordCount(): appended, not yet posted
     bool modified = false;
+    // Appended records not yet in the file, and the number of the first of
+    // them: a list of thousands goes out in a few large writes, the end mark
+    // and the header's count once at the end, where one write per record (a
+    // seek, the record, a one-byte end mark) would cost three system calls each.
+    QByteArray pending;
+    int pendingFirst = 0;
+    bool endMarkDue = false; // records went out in a block without the end mark after them
 
     void requireOpen() const
     {
@@ -264,7 +273,34 @@ struct DbfTable::Impl {
         requireRecord();
         return record.mid(offsets[field], fields[field].width);
     }
+    void writePending(bool last);
 };
+
+namespace {
+constexpr qsizetype kPendingBytes = 64 * 1024;
+constexpr char kEndOfFile = 0x1A;
+} // namespace
+
+// Writes the appended records where shapelib would have put them, and after
+// the last block the end mark. The header's count follows at close: shapelib
+// writes it for a table marked updated. A failed write is kept with the
+// system's reason, as the hooks keep theirs, and the caller asks for it.
+void DbfTable::Impl::writePending(bool last)
+{
+    if (pending.isEmpty() && !(last && endMarkDue))
+        return;
+    if (last)
+        pending.append(kEndOfFile);
+    HookFile *h = hookFile(handle->fp);
+    const qint64 at = qint64(handle->nHeaderLength) + qint64(pendingFirst) * recordLength;
+    if (!h->file.seek(at))
+        h->fail();
+    else
+        writeAll(h, pending.constData(), pending.size());
+    endMarkDue = !last;
+    pendingFirst = handle->nRecords;
+    pending.clear();
+}
 
 DbfTable::DbfTable() : d(std::make_unique<Impl>()) {}
 
@@ -335,6 +371,7 @@ void DbfTable::open(const QString &folder, const QString &fileName, bool readOnl
 void DbfTable::close()
 {
     if (d->handle) {
+        d->writePending(true);
         DBFClose(d->handle);
         closeError.clear();
     }
@@ -346,6 +383,7 @@ void DbfTable::finish()
     if (!d->handle)
         return;
     const QString path = d->path;
+    d->writePending(true);
     DBFClose(d->handle);
     d = std::make_unique<Impl>();
     const QString error = std::exchange(closeError, QString());
@@ -384,6 +422,7 @@ int DbfTable::recordCount() const
 void DbfTable::go(int record)
 {
     d->requireOpen();
+    d->writePending(false);
     if (record < 0 || record >= recordCount())
         throw AppError(u"رکورد %1 در جدول %2 وجود ندارد"_s.arg(record + 1).arg(QFileInfo(d->path).fileName()));
     const char *raw = DBFReadTuple(d->handle, record);
@@ -493,7 +532,22 @@ void DbfTable::post()
         DBFSetLastModifiedDate(d->handle, today.year() - 1900, today.month(), today.day());
         d->modified = true;
     }
-    const bool written = DBFWriteTuple(d->handle, d->recNo, d->record.data());
+    bool written = true;
+    if (d->recNo == recordCount()) {
+        // A new record at the end: kept for the next block.
+        if (d->pending.isEmpty()) {
+            d->pendingFirst = d->recNo;
+            d->pending.reserve(kPendingBytes + d->recordLength);
+        }
+        d->pending.append(d->record);
+        ++d->handle->nRecords;
+        d->handle->bUpdated = 1; // shapelib writes the header at close
+        if (d->pending.size() >= kPendingBytes)
+            d->writePending(false);
+    } else {
+        d->writePending(false);
+        written = DBFWriteTuple(d->handle, d->recNo, d->record.data());
+    }
     if (!d->ioError().isEmpty())
         d->throwWriteError(d->ioError());
     if (!written)

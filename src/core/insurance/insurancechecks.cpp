@@ -265,5 +265,6 @@ QString InsuranceResult::summary() const
         lines << u"رکوردهاي نيازمند بررسي : "_s + QString::number(warnings.records());
         lines << warnings.lines();
     }
+    lines << monthNotes;
     return lines.join(u"\r\n"_s);
 }

@@ -93,6 +93,7 @@ struct InsuranceResult {
     QString folder;
     QStringList unwrittenFields; // enabled, mapped fields the employee template has no field for
     InsuranceNoteGroups warnings;
+    QStringList monthNotes; // the comparison with the last recorded month
     QString summary() const;
 };
 
@@ -133,6 +134,8 @@ public:
     // and after a run that wrote nothing.
     QString lastDestination;
     InsuranceResult lastResult;
+    // The pair as it stands in the destination after the last successful run.
+    QString lastWorkerPath, lastHeaderPath;
 
 private:
     struct Site {
@@ -159,6 +162,7 @@ private:
     Site readSite(const QString &siteCode) const;
     bool writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message);
     bool askReplace(const StagedOutput &output) const;
+    QString recordPair(const InsuranceSettings &s);
     int endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const;
     static QList<FieldPlan> planFields(const DbfTable &table, const QList<MappingRow> &mapping,
                                        const InsuranceSettings &settings, const Site &site, Run &run);

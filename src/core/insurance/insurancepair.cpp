@@ -123,8 +123,11 @@ bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList
     // on the screen holds no lock and no staging folder.
     QString message;
     const bool written = writePair(s, mapping, message);
+    const QString recordWarning = written ? recordPair(s) : QString();
     if (!message.isEmpty())
         ShowInformation(message);
+    if (!recordWarning.isEmpty())
+        MessageDialog(recordWarning, TMsgDlgType::mtWarning, mbOK, 0);
     return written;
 }
 
@@ -135,7 +138,15 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
     StagedOutput output(s.dest);
     if (!askReplace(output))
         return false;
-    const auto reader = readingsteps::open_payroll_sheet(s.excel_file, s.password, qRound(s.sheet_index.toDouble()));
+    // Only the mapped columns (and the insurance numbers that end the data)
+    // of the employee rows are read out of the sheet.
+    QStringList letters{MappingStore(m_dm).columnOf(s.site_code.toLongLong(), u"DSW_ID1"_s).trimmed()};
+    for (const MappingRow &m : mapping)
+        letters << m.excel_col.trimmed();
+    const SheetScope scope =
+        readingsteps::sheet_scope(letters, s.start_no.toInt(), s.smart_end ? INT_MAX : s.end_no.toInt());
+    const auto reader =
+        readingsteps::open_payroll_sheet(s.excel_file, s.password, qRound(s.sheet_index.toDouble()), scope);
     if (!readingsteps::sheet_name_confirmation(*reader))
         return false;
 
@@ -160,6 +171,8 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
         message = cannotReplace(e.path());
         return false;
     }
+    lastWorkerPath = output.existing(kWorker);
+    lastHeaderPath = output.existing(kHeader);
     male_num = run.men;
     female_num = run.women;
     lastDestination = output.folder();
@@ -172,7 +185,8 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
                   run.totals.unemployment,
                   output.folder(),
                   run.unwritten,
-                  run.warnings};
+                  run.warnings,
+                  {}};
     message = u"با موفقيت انجام شد"_s;
     return true;
 }

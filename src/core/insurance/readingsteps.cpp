@@ -75,11 +75,25 @@ QString msg_no_sheet()
     return u"شماره Sheet اکسل بايد وارد شود\r\nاولين Sheet عدد 1 ، Sheet دوم عدد 2 و ..."_s;
 }
 
-std::unique_ptr<WorkbookReader> open_payroll_sheet(const QString &path, const QString &password, int sheet)
+std::unique_ptr<WorkbookReader> open_payroll_sheet(const QString &path, const QString &password, int sheet,
+                                                   const SheetScope &scope)
 {
     auto reader = openWorkbook(path, password);
-    reader->selectSheet(sheet);
+    reader->selectSheet(sheet, scope);
     return reader;
+}
+
+SheetScope sheet_scope(const QStringList &letters, int firstRow, int lastRow)
+{
+    SheetScope scope;
+    scope.firstRow = firstRow;
+    scope.lastRow = lastRow;
+    for (const QString &l : letters) {
+        int row = 0, column = -1;
+        if (!l.isEmpty() && parseA1(l + u'1', row, column))
+            scope.addColumn(column);
+    }
+    return scope;
 }
 
 bool sheet_name_confirmation(const WorkbookReader &reader)

@@ -45,8 +45,15 @@ QString msg_no_end_row();
 QString msg_no_sheet();
 
 // Opens the workbook (with the password when non-empty) and makes the sheet
-// with the given 1-based number active. Errors: AppError with the reader's message.
-std::unique_ptr<WorkbookReader> open_payroll_sheet(const QString &path, const QString &password, int sheet);
+// with the given 1-based number active, read within the scope (by default the
+// whole sheet). Errors: AppError with the reader's message.
+std::unique_ptr<WorkbookReader> open_payroll_sheet(const QString &path, const QString &password, int sheet,
+                                                   const SheetScope &scope = SheetScope());
+
+// The part of the sheet a task reads: the columns of the given letters and
+// the rows from first to last. Letters that name no column are left out:
+// reading through them reports the bad address all the same.
+SheetScope sheet_scope(const QStringList &letters, int firstRow, int lastRow = INT_MAX);
 
 // Asks whether the active sheet's name is the right one; false for No.
 bool sheet_name_confirmation(const WorkbookReader &reader);

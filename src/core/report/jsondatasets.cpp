@@ -74,8 +74,10 @@ QList<std::shared_ptr<ReportDataset>> datasetsFromJson(const QByteArray &json)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (!doc.isObject())
+    if (doc.isNull())
         throw AppError(u"فايل داده JSON درست نيست : "_s + error.errorString());
+    if (!doc.isObject())
+        throw AppError(u"فايل داده JSON درست نيست : محتواي آن يک شيء JSON نيست"_s);
     QList<std::shared_ptr<ReportDataset>> out;
     const QJsonObject root = doc.object();
     for (auto it = root.begin(); it != root.end(); ++it) {

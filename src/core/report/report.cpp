@@ -63,6 +63,7 @@ const ReportDocument &Report::prepare()
 {
     m_painter.reset();
     m_prepared = false;
+    m_template->checkPrintable();
     // The document keeps a snapshot: the designer may go on editing the template.
     ReportLayout layout(std::make_shared<const ReportTemplate>(*m_template), m_datasets);
     m_document = layout.run();

@@ -101,12 +101,29 @@ ReportValue ReportExpression::eval(int index, const ReportEvalContext &c, const 
     default:
         break;
     }
-    const ReportValue l = eval(n.a, c, format);
-    const ReportValue r = eval(n.b, c, format);
-    if (n.kind == Node::Add && (l.isText || r.isText))
+    // A long chain a + b + c ... leans left: it is walked in a loop, so that
+    // working it out goes only as deep as its brackets.
+    std::vector<int> chain;
+    int first = index;
+    for (Node::Kind k = n.kind; k == Node::Add || k == Node::Sub || k == Node::Mul || k == Node::Div;
+         k = m_nodes[size_t(first)].kind) {
+        chain.push_back(first);
+        first = m_nodes[size_t(first)].a;
+    }
+    ReportValue value = eval(first, c, format);
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        const Node &op = m_nodes[size_t(*it)];
+        value = combine(op.kind, value, eval(op.b, c, format), format);
+    }
+    return value;
+}
+
+ReportValue ReportExpression::combine(int kind, const ReportValue &l, const ReportValue &r, const NumberFormat &format)
+{
+    if (kind == Node::Add && (l.isText || r.isText))
         return ReportValue::ofText(l.toString(format) + r.toString(format));
     const double x = l.toNumber(), y = r.toNumber();
-    switch (n.kind) {
+    switch (kind) {
     case Node::Add:
         return ReportValue::ofNumber(x + y);
     case Node::Sub:
@@ -165,8 +182,24 @@ private:
         return false;
     }
 
+    // Brackets, signs and calls nest; the parser and the working out follow
+    // them by recursion, so a template may not nest them without end.
+    struct Deeper {
+        Parser &p;
+        explicit Deeper(Parser &parser) : p(parser)
+        {
+            if (++p.m_c.m_depth > kMaxExpressionDepth) {
+                --p.m_c.m_depth;
+                p.fail(u"بيش از "_s + QString::number(kMaxExpressionDepth) + u" سطح تو در تو دارد"_s);
+            }
+        }
+        ~Deeper() { --p.m_c.m_depth; }
+    };
+
     int add(Node node)
     {
+        if (++m_c.m_terms > kMaxExpressionTerms)
+            fail(u"بيش از "_s + QString::number(kMaxExpressionTerms) + u" جزء دارد"_s);
         m_out.m_nodes.push_back(std::move(node));
         return int(m_out.m_nodes.size()) - 1;
     }
@@ -182,6 +215,7 @@ private:
 
     int additive()
     {
+        const Deeper deeper(*this);
         int left = multiplicative();
         for (;;) {
             if (take(u'+'))
@@ -208,8 +242,10 @@ private:
 
     int unary()
     {
-        if (take(u'-'))
+        if (take(u'-')) {
+            const Deeper deeper(*this);
             return binary(Node::Neg, unary(), -1);
+        }
         return primary();
     }
 
@@ -410,6 +446,10 @@ void ReportExpressionCompiler::setDefaultScope(ReportAggregateScope scope, int g
 
 ReportExpression ReportExpressionCompiler::compile(const QString &text)
 {
+    // The arguments of SUM are compiled on their own, inside the expression
+    // that holds them: the limits count for the whole outer expression.
+    if (m_depth == 0)
+        m_terms = 0;
     ReportExpression out;
     Parser(*this, text, out).run();
     return out;

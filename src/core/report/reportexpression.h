@@ -41,6 +41,11 @@ public:
 
 class ReportExpressionCompiler;
 
+// How far a template's expression may nest (brackets, signs, calls) and how
+// many terms it may hold: past these it is refused with a message.
+inline constexpr int kMaxExpressionDepth = 256;
+inline constexpr int kMaxExpressionTerms = 10000;
+
 // An expression of a template, compiled against the bound datasets:
 //   <alias> or <dataset.alias>, and a one-word alias on its own: a field
 //   numbers 12.5, texts '...' or "...", + - * / and brackets; + joins texts
@@ -64,6 +69,7 @@ private:
     std::vector<Node> m_nodes; // the root is the last node
     bool m_totalPages = false;
     ReportValue eval(int node, const ReportEvalContext &context, const NumberFormat &format) const;
+    static ReportValue combine(int kind, const ReportValue &l, const ReportValue &r, const NumberFormat &format);
 };
 
 // A SUM or COUNT found while compiling: what it adds and over which rows.
@@ -97,6 +103,8 @@ private:
     ReportAggregateScope m_scope = ReportAggregateScope::Report;
     int m_groupLevel = 0;
     int m_defaultDataset = 0;
+    int m_depth = 0; // brackets, signs and calls open at this point of the parse
+    int m_terms = 0; // nodes of the expression being compiled
 
     bool findField(const QString &reference, int &dataset, int &field) const;
 };

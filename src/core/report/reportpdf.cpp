@@ -3,6 +3,7 @@
 #include "data/apperror.h"
 #include "data/messages.h"
 #include "data/platform.h"
+#include "data/stagedoutput.h"
 #include "report/reportdocument.h"
 #include "report/reportfonts.h"
 #include "report/reportpainter.h"
@@ -19,6 +20,9 @@ void exportReportPdf(const ReportDocument &document, const QString &path)
     auto failed = [&path](const QString &reason) {
         return AppError(u"فايل PDF "_s + pathForMessage(path) + u" نوشته نشد : "_s + reason);
     };
+    // QSaveFile too writes beside the destination and renames: the same rule
+    // keeps it off the program's own files and off FIFOs and devices.
+    StagedOutput::checkDestination(path);
     platform::keepFreedMemory(64 << 20);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

@@ -6,10 +6,12 @@
 
 #include "data/messages.h"
 #include "report/missingtemplateerror.h"
+#include "report/reportinputfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPageSize>
@@ -398,15 +400,15 @@ QJsonObject ReportTemplate::toJson() const
 
 ReportTemplate ReportTemplate::load(const QString &path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo::exists(path))
         throw MissingTemplateError(u"فايل گزارش "_s + pathForMessage(path) + u" وجود ندارد"_s, path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw fileError(path, file.errorString());
+    const QByteArray bytes = readReportFile(path, u"فايل گزارش"_s);
     QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (doc.isNull() || !doc.isObject())
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (doc.isNull())
         throw fileError(path, parseError.errorString());
+    if (!doc.isObject())
+        throw fileError(path, u"محتواي فايل يک شيء JSON نيست"_s);
     QStringList errors;
     ReportTemplate t = fromJson(doc.object(), &errors);
     if (!errors.isEmpty())
@@ -443,6 +445,68 @@ const ReportBand *ReportTemplate::band(ReportBandType type) const
             return &b;
     }
     return nullptr;
+}
+
+namespace {
+
+// A sheet of A0 is the largest any office prints.
+constexpr double kA0Short = 841, kA0Long = 1189;
+
+QString bandTitle(const ReportBand &band)
+{
+    return u"نوار "_s + quotedValue(band.name.isEmpty() ? nameOf(bandTypes(), band.type) : band.name);
+}
+
+QString itemTitle(const ReportBand &band, const ReportItem &item, int index)
+{
+    const QString name = item.name.isEmpty() ? u"شماره "_s + QString::number(index + 1) : quotedValue(item.name);
+    return u"جزء "_s + name + u" در "_s + bandTitle(band);
+}
+
+} // namespace
+
+QStringList ReportTemplate::printProblems() const
+{
+    QStringList found;
+    const QSizeF size = page.pageSize();
+    if (!(size.width() > 0 && size.height() > 0 && qMax(size.width(), size.height()) <= kA0Long &&
+          qMin(size.width(), size.height()) <= kA0Short))
+        found << u"اندازه صفحه %1 در %2 ميليمتر مثبت و حداکثر به اندازه A0 نيست"_s.arg(size.width()).arg(size.height());
+    const QMarginsF &m = page.margins;
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 || m.left() + m.right() >= size.width() ||
+        m.top() + m.bottom() >= size.height())
+        found << u"حاشيه هاي صفحه (%1، %2، %3، %4) منفي است يا جايي براي چاپ نمي ماند"_s.arg(m.left())
+                     .arg(m.top())
+                     .arg(m.right())
+                     .arg(m.bottom());
+    auto picture = [&](const QString &file, const QString &title) {
+        if (file.isEmpty())
+            return;
+        const QString path = resolvePath(file);
+        QString refused = reportFileRefusal(path);
+        if (refused.isEmpty() && !QImageReader(path).canRead())
+            refused = u"تصوير خوانده نمي شود"_s;
+        if (!refused.isEmpty())
+            found << title + u" : تصوير "_s + pathForMessage(path) + u' ' + refused;
+    };
+    picture(page.background, u"زمينه صفحه"_s);
+    for (const ReportBand &band : bands) {
+        if (!(band.height > 0 && band.height <= kA0Long))
+            found << bandTitle(band) + u" : ارتفاع "_s + QString::number(band.height) +
+                         u" ميليمتر مثبت و حداکثر به اندازه A0 نيست"_s;
+        for (int i = 0; i < band.items.size(); ++i) {
+            if (band.items[i].type == ReportItemType::Picture)
+                picture(band.items[i].picture, itemTitle(band, band.items[i], i));
+        }
+    }
+    return found;
+}
+
+void ReportTemplate::checkPrintable() const
+{
+    const QStringList found = printProblems();
+    if (!found.isEmpty())
+        throw AppError(u"گزارش "_s + quotedValue(name) + u" چاپ نمي شود :\r\n"_s + found.join(u"\r\n"_s));
 }
 
 QString ReportTemplate::resolvePath(const QString &relative) const

@@ -55,6 +55,12 @@ public:
     const ReportBand *band(ReportBandType type) const;
     // A full path for a picture named in the template.
     QString resolvePath(const QString &relative) const;
+    // What keeps the template from printing, each naming its page, band or
+    // item: a page size or band height not positive or beyond A0, margins
+    // that leave no room, a picture missing, not a regular file, too large or
+    // unreadable. checkPrintable() raises them all at once (AppError).
+    QStringList printProblems() const;
+    void checkPrintable() const;
 
     bool operator==(const ReportTemplate &) const = default;
 };

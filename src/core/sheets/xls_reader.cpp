@@ -5,6 +5,7 @@
 #include "sheets/compoundfile.h"
 #include "sheets/crypto_xls.h"
 #include "sheets/sheeterrors.h"
+#include "sheets/xlsx_sheet.h"
 
 #include <QHash>
 #include <QtEndian>
@@ -18,10 +19,24 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 enum Record : uint16_t {
-    kFormula = 0x0006, kEof = 0x000A, kDateMode = 0x0022, kFilePass = 0x002F, kContinue = 0x003C,
-    kBoundSheet = 0x0085, kMulRk = 0x00BD, kRString = 0x00D6, kXf = 0x00E0, kSst = 0x00FC,
-    kLabelSst = 0x00FD, kNumber = 0x0203, kLabel = 0x0204, kBoolErr = 0x0205, kString = 0x0207,
-    kRk = 0x027E, kFormat = 0x041E, kBof = 0x0809,
+    kFormula = 0x0006,
+    kEof = 0x000A,
+    kDateMode = 0x0022,
+    kFilePass = 0x002F,
+    kContinue = 0x003C,
+    kBoundSheet = 0x0085,
+    kMulRk = 0x00BD,
+    kRString = 0x00D6,
+    kXf = 0x00E0,
+    kSst = 0x00FC,
+    kLabelSst = 0x00FD,
+    kNumber = 0x0203,
+    kLabel = 0x0204,
+    kBoolErr = 0x0205,
+    kString = 0x0207,
+    kRk = 0x027E,
+    kFormat = 0x041E,
+    kBof = 0x0809,
 };
 
 [[noreturn]] void fail(const QString &detail)
@@ -32,15 +47,24 @@ enum Record : uint16_t {
 QString errorText(uint8_t code)
 {
     switch (code) {
-    case 0x00: return u"#NULL!"_s;
-    case 0x07: return u"#DIV/0!"_s;
-    case 0x0F: return u"#VALUE!"_s;
-    case 0x17: return u"#REF!"_s;
-    case 0x1D: return u"#NAME?"_s;
-    case 0x24: return u"#NUM!"_s;
-    case 0x2A: return u"#N/A"_s;
-    case 0x2B: return u"#GETTING_DATA"_s;
-    default: return u"#N/A"_s;
+    case 0x00:
+        return u"#NULL!"_s;
+    case 0x07:
+        return u"#DIV/0!"_s;
+    case 0x0F:
+        return u"#VALUE!"_s;
+    case 0x17:
+        return u"#REF!"_s;
+    case 0x1D:
+        return u"#NAME?"_s;
+    case 0x24:
+        return u"#NUM!"_s;
+    case 0x2A:
+        return u"#N/A"_s;
+    case 0x2B:
+        return u"#GETTING_DATA"_s;
+    default:
+        return u"#N/A"_s;
     }
 }
 
@@ -130,7 +154,7 @@ public:
             const qsizetype width = wide ? 2 : 1;
             const qsizetype take = std::min(count, (piece.size - m_offset) / width);
             if (take == 0)
-                return false;  // half a character at the end of a piece
+                return false; // half a character at the end of a piece
             const uint8_t *src = piece.data + m_offset;
             const qsizetype at = out.size();
             out.resize(at + take);
@@ -199,21 +223,12 @@ private:
     qsizetype m_offset = 0;
 };
 
-struct Cell {
-    enum Kind : uint8_t { Number, Date, SharedText, OwnText, Boolean, Error };
-    double number = 0;
-    uint32_t index = 0;  // SST index, own string index, error code or boolean
-    uint16_t column = 0;
-    Kind kind = Number;
-};
-
 struct Sheet {
     QString name;
     uint32_t offset = 0;
     bool loaded = false;
-    std::vector<std::vector<Cell>> rows;  // by 0-based row; cells sorted by column
-    QStringList strings;                  // LABEL and formula string results
-    int lastColumn = -1;
+    SheetScope scope;    // of the cells loaded
+    XlsxCellStore cells; // values as the records hold them; text only when a cell is read
 };
 
 class XlsReader final : public WorkbookReader {
@@ -227,16 +242,16 @@ public:
             throw sheeterrors::noSuchSheet(sheet, sheetCount());
         return m_sheets[size_t(sheet - 1)].name;
     }
-    void selectSheet(int sheet) override;
+    void selectSheet(int sheet, const SheetScope &scope) override;
     int activeSheet() const override { return m_active; }
     CellValue cell(int row, int column) const override;
-    int lastRow() const override { return m_active ? int(m_sheets[size_t(m_active - 1)].rows.size()) : 0; }
-    int lastColumn() const override { return m_active ? m_sheets[size_t(m_active - 1)].lastColumn : -1; }
+    int lastRow() const override { return m_active ? current().cells.lastRow() : 0; }
+    int lastColumn() const override { return m_active ? current().cells.lastColumn() : -1; }
 
 private:
     struct RecordView {
         uint16_t type;
-        qsizetype offset;  // of the data
+        qsizetype offset; // of the data
         uint16_t length;
     };
     bool recordAt(qsizetype pos, RecordView &record) const;
@@ -244,15 +259,27 @@ private:
     void decryptIfProtected(const QString &password);
     void readGlobals();
     void readSst(Pieces &pieces, uint32_t declared);
-    void loadSheet(Sheet &sheet);
+    void loadSheet(Sheet &sheet) const;
+    // The active sheet, read when it is first used: a task that selects its
+    // sheet with a scope reads it once, within the scope.
+    const Sheet &current() const
+    {
+        Sheet &sheet = m_sheets[size_t(m_active - 1)];
+        if (!sheet.loaded)
+            loadSheet(sheet);
+        return sheet;
+    }
     bool isDateXf(uint16_t xf) const { return xf < m_dateXf.size() && m_dateXf[xf]; }
-    const uint8_t *data(qsizetype offset) const { return reinterpret_cast<const uint8_t *>(m_stream.constData()) + offset; }
+    const uint8_t *data(qsizetype offset) const
+    {
+        return reinterpret_cast<const uint8_t *>(m_stream.constData()) + offset;
+    }
 
     QByteArray m_stream;
     bool m_1904 = false;
     std::vector<bool> m_dateXf;
     QStringList m_sst;
-    std::vector<Sheet> m_sheets;
+    mutable std::vector<Sheet> m_sheets;
     int m_active = 0;
 };
 
@@ -281,8 +308,7 @@ Pieces XlsReader::continued(const RecordView &record, qsizetype &next) const
     return pieces;
 }
 
-XlsReader::XlsReader(QByteArray stream, const QString &password)
-    : m_stream(std::move(stream))
+XlsReader::XlsReader(QByteArray stream, const QString &password) : m_stream(std::move(stream))
 {
     RecordView bof;
     if (!recordAt(0, bof) || bof.type != kBof || bof.length < 4)
@@ -296,8 +322,7 @@ XlsReader::XlsReader(QByteArray stream, const QString &password)
         fail(u"workbook stream does not start with the workbook globals"_s);
     decryptIfProtected(password);
     readGlobals();
-    if (!m_sheets.empty())
-        selectSheet(1);
+    m_active = m_sheets.empty() ? 0 : 1;
 }
 
 void XlsReader::decryptIfProtected(const QString &password)
@@ -385,7 +410,8 @@ void XlsReader::readGlobals()
     m_dateXf.reserve(xfFormats.size());
     for (uint16_t id : xfFormats) {
         const auto found = formats.constFind(id);
-        m_dateXf.push_back(isXlsDateFormat(id, found == formats.constEnd() ? QString() : *found, found != formats.constEnd()));
+        m_dateXf.push_back(
+            isXlsDateFormat(id, found == formats.constEnd() ? QString() : *found, found != formats.constEnd()));
     }
 }
 
@@ -401,38 +427,42 @@ void XlsReader::readSst(Pieces &pieces, uint32_t declared)
     }
 }
 
-void XlsReader::selectSheet(int sheet)
+void XlsReader::selectSheet(int sheet, const SheetScope &scope)
 {
     if (sheet < 1 || sheet > sheetCount())
         throw sheeterrors::noSuchSheet(sheet, sheetCount());
     Sheet &target = m_sheets[size_t(sheet - 1)];
-    if (!target.loaded)
+    if (!target.loaded || target.scope != scope) {
+        target = Sheet{target.name, target.offset, false, scope, {}};
         loadSheet(target);
+    }
     m_active = sheet;
 }
 
-void XlsReader::loadSheet(Sheet &sheet)
+void XlsReader::loadSheet(Sheet &sheet) const
 {
     RecordView record;
     if (!recordAt(sheet.offset, record) || record.type != kBof)
         fail(u"sheet "_s + quotedValue(sheet.name) + u" does not start with BOF"_s);
 
-    auto place = [&](uint16_t row, uint16_t column, Cell cell) -> Cell & {
-        if (row >= sheet.rows.size())
-            sheet.rows.resize(size_t(row) + 1);
-        cell.column = column;
-        sheet.rows[row].push_back(cell);
-        return sheet.rows[row].back();
+    // Cells outside the scope are passed over by their record's address.
+    const SheetScope &scope = sheet.scope;
+    auto wanted = [&scope](uint16_t row, uint16_t column) { return scope.has(row + 1, column); };
+    XlsxCellStore &store = sheet.cells;
+    auto place = [&](uint16_t row, uint16_t column, XlsxCellStore::Kind kind, uint32_t index) {
+        store.add(uint32_t(row) + 1, column, kind, index);
     };
     auto number = [&](uint16_t row, uint16_t column, uint16_t xf, double value) {
-        Cell c;
-        c.number = value;
-        c.kind = isDateXf(xf) ? Cell::Date : Cell::Number;
-        place(row, column, c);
+        if (!wanted(row, column))
+            return;
+        if (isDateXf(xf))
+            store.add(uint32_t(row) + 1, column, XlsxCellStore::DateTime, m_1904 ? value + 1462 : value);
+        else
+            store.add(uint32_t(row) + 1, column, XlsxCellStore::Number, value);
     };
-    // A string result of a formula comes in the STRING record that follows it.
-    int pendingRow = -1;
-    uint16_t pendingColumn = 0;
+    // A string result of a formula comes in the STRING record that follows it:
+    // the formula's cell, the last one stored, then takes its text.
+    bool pendingString = false;
 
     int depth = 0;
     qsizetype pos = sheet.offset;
@@ -482,67 +512,60 @@ void XlsReader::loadSheet(Sheet &sheet)
             case kLabelSst: {
                 if (length < 10)
                     fail(u"LABELSST record"_s);
-                Cell c;
-                c.kind = Cell::SharedText;
-                c.index = qFromLittleEndian<uint32_t>(d + 6);
-                if (c.index >= uint32_t(m_sst.size()))
+                if (!wanted(rowOf(), colOf()))
+                    break;
+                const uint32_t index = qFromLittleEndian<uint32_t>(d + 6);
+                if (index >= uint32_t(m_sst.size()))
                     fail(u"LABELSST refers beyond the shared strings"_s);
-                place(rowOf(), colOf(), c);
+                place(rowOf(), colOf(), XlsxCellStore::SharedText, index);
                 break;
             }
             case kLabel:
             case kRString: {
                 if (length < 8)
                     fail(u"LABEL record"_s);
+                if (!wanted(rowOf(), colOf()))
+                    break; // its CONTINUE records, if any, are passed over as records of their own
                 Pieces pieces = continued(record, next);
                 QString text;
                 if (!pieces.skip(6) || !pieces.string(text))
                     fail(u"LABEL record"_s);
-                Cell c;
-                c.kind = Cell::OwnText;
-                c.index = uint32_t(sheet.strings.size());
-                sheet.strings.append(text);
-                place(rowOf(), colOf(), c);
+                place(rowOf(), colOf(), XlsxCellStore::OwnText, store.addString(text));
                 break;
             }
             case kBoolErr: {
                 if (length < 8)
                     fail(u"BOOLERR record"_s);
-                Cell c;
-                c.kind = d[7] ? Cell::Error : Cell::Boolean;
-                c.index = d[6];
-                place(rowOf(), colOf(), c);
+                if (!wanted(rowOf(), colOf()))
+                    break;
+                if (d[7])
+                    place(rowOf(), colOf(), XlsxCellStore::Error, store.addString(errorText(d[6])));
+                else
+                    place(rowOf(), colOf(), XlsxCellStore::Boolean, d[6]);
                 break;
             }
             case kFormula: {
                 if (length < 20)
                     fail(u"FORMULA record"_s);
-                pendingRow = -1;
-                Cell c;
+                pendingString = false;
+                if (!wanted(rowOf(), colOf()))
+                    break; // and the STRING record of its result with it
                 if (d[12] == 0xFF && d[13] == 0xFF) {
                     switch (d[6]) {
-                    case 0:  // a string: in the STRING record that follows
-                    case 3:  // the empty string
-                        c.kind = Cell::OwnText;
-                        c.index = uint32_t(sheet.strings.size());
-                        sheet.strings.append(QString());
-                        if (d[6] == 0) {
-                            pendingRow = rowOf();
-                            pendingColumn = colOf();
-                        }
+                    case 0: // a string: in the STRING record that follows
+                    case 3: // the empty string
+                        place(rowOf(), colOf(), XlsxCellStore::OwnText, store.addString(QString()));
+                        pendingString = d[6] == 0;
                         break;
                     case 1:
-                        c.kind = Cell::Boolean;
-                        c.index = d[8];
+                        place(rowOf(), colOf(), XlsxCellStore::Boolean, d[8]);
                         break;
                     case 2:
-                        c.kind = Cell::Error;
-                        c.index = d[8];
+                        place(rowOf(), colOf(), XlsxCellStore::Error, store.addString(errorText(d[8])));
                         break;
                     default:
                         fail(u"FORMULA result"_s);
                     }
-                    place(rowOf(), colOf(), c);
                 } else {
                     double v;
                     std::memcpy(&v, d + 6, 8);
@@ -555,13 +578,9 @@ void XlsReader::loadSheet(Sheet &sheet)
                 QString text;
                 if (!pieces.string(text))
                     fail(u"STRING record"_s);
-                if (pendingRow >= 0) {
-                    for (Cell &c : sheet.rows[size_t(pendingRow)]) {
-                        if (c.column == pendingColumn && c.kind == Cell::OwnText)
-                            sheet.strings[c.index] = text;
-                    }
-                }
-                pendingRow = -1;
+                if (pendingString)
+                    store.setLastIndex(store.addString(text));
+                pendingString = false;
                 break;
             }
             default:
@@ -573,58 +592,17 @@ void XlsReader::loadSheet(Sheet &sheet)
     if (depth != 0)
         fail(u"sheet "_s + quotedValue(sheet.name) + u" has no end"_s);
 
-    // Cells normally come in column order; a writer that does otherwise gets
-    // its row sorted, and of two cells at one place the later wins.
-    for (auto &row : sheet.rows) {
-        if (!std::is_sorted(row.begin(), row.end(), [](const Cell &a, const Cell &b) { return a.column < b.column; })) {
-            std::stable_sort(row.begin(), row.end(), [](const Cell &a, const Cell &b) { return a.column < b.column; });
-        }
-        std::vector<Cell> unique;
-        bool duplicates = false;
-        for (size_t i = 1; i < row.size(); ++i)
-            duplicates = duplicates || row[i].column == row[i - 1].column;
-        if (duplicates) {
-            for (const Cell &c : row) {
-                if (!unique.empty() && unique.back().column == c.column)
-                    unique.back() = c;
-                else
-                    unique.push_back(c);
-            }
-            row.swap(unique);
-        }
-        if (!row.empty())
-            sheet.lastColumn = std::max<int>(sheet.lastColumn, row.back().column);
-    }
+    // Cells normally come in order; a writer that does otherwise gets its
+    // cells sorted, and of two cells at one place the later wins.
+    store.finish();
     sheet.loaded = true;
 }
 
 CellValue XlsReader::cell(int row, int column) const
 {
-    if (!m_active || row < 1 || column < 0)
+    if (!m_active)
         return CellValue::empty();
-    const Sheet &sheet = m_sheets[size_t(m_active - 1)];
-    if (size_t(row) > sheet.rows.size())
-        return CellValue::empty();
-    const std::vector<Cell> &cells = sheet.rows[size_t(row - 1)];
-    const Cell *found = nullptr;
-    if (size_t(column) < cells.size() && cells[size_t(column)].column == column) {
-        found = &cells[size_t(column)];
-    } else {
-        auto it = std::lower_bound(cells.begin(), cells.end(), column, [](const Cell &c, int col) { return c.column < col; });
-        if (it != cells.end() && it->column == column)
-            found = &*it;
-    }
-    if (!found)
-        return CellValue::empty();
-    switch (found->kind) {
-    case Cell::Number: return CellValue::fromNumber(found->number);
-    case Cell::Date: return CellValue::fromDateTime(m_1904 ? found->number + 1462 : found->number);
-    case Cell::SharedText: return CellValue::fromText(m_sst.at(found->index));
-    case Cell::OwnText: return CellValue::fromText(sheet.strings.at(found->index));
-    case Cell::Boolean: return CellValue::fromBoolean(found->index != 0);
-    case Cell::Error: return CellValue::fromError(errorText(uint8_t(found->index)));
-    }
-    return CellValue::empty();
+    return current().cells.value(row, column, m_sst.constData());
 }
 
 } // namespace
@@ -632,8 +610,8 @@ CellValue XlsReader::cell(int row, int column) const
 bool isXlsDateFormat(int formatId, const QString &code, bool hasCode)
 {
     if (!hasCode) {
-        return (formatId >= 14 && formatId <= 22) || (formatId >= 27 && formatId <= 36)
-            || (formatId >= 45 && formatId <= 47) || (formatId >= 50 && formatId <= 58);
+        return (formatId >= 14 && formatId <= 22) || (formatId >= 27 && formatId <= 36) ||
+               (formatId >= 45 && formatId <= 47) || (formatId >= 50 && formatId <= 58);
     }
     // Only the first section decides; text in quotes, escaped characters,
     // fill and width characters and bracketed parts (colours, locales,
@@ -654,8 +632,8 @@ bool isXlsDateFormat(int formatId, const QString &code, bool hasCode)
             if (end < 0)
                 break;
             const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size()
-                && (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
+            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size() &&
+                (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
                 return true;
             i = end;
         } else {

@@ -4,7 +4,11 @@
 #include "data/progress.h"
 #include "sheets/sheeterrors.h"
 
+#include <array>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include <zip.h>
 
@@ -16,6 +20,9 @@ namespace {
 // 45 columns take 15 MB); a zip bomb stops here.
 constexpr long long maxInflatedPartBytes = 256LL << 20;
 constexpr int chunkBytes = 1 << 16;
+// A part this large (a sheet of a few thousand rows) is inflated on a thread
+// of its own while the caller's thread parses it.
+constexpr qint64 inflateAheadBytes = 1 << 20;
 
 // The part name as a message quotes it: it comes from the file.
 QString partText(const std::string &name)
@@ -103,8 +110,8 @@ XlsxPackage::~XlsxPackage()
 
 bool XlsxPackage::hasPart(const std::string &name) const
 {
-    return zip_name_locate(m_zip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0
-           || zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS) >= 0;
+    return zip_name_locate(m_zip, name.c_str(), ZIP_FL_ENC_GUESS) >= 0 ||
+           zip_name_locate(m_zip, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS) >= 0;
 }
 
 zip_file_t *XlsxPackage::openPart(const std::string &name, qint64 *size) const
@@ -116,7 +123,8 @@ zip_file_t *XlsxPackage::openPart(const std::string &name, qint64 *size) const
         throw sheeterrors::damaged(partText(name) + u": part missing"_s);
     if (size) {
         zip_stat_t st;
-        *size = zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
+        *size =
+            zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
     }
     zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!file)
@@ -150,10 +158,110 @@ XML_Parser createParser(ParseState &state, bool namespaces)
                                u": "_s + QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser))));
 }
 
+// Inflates a part on a thread of its own into a ring of three chunks while
+// the caller's thread parses the one before, so that the two halves of reading
+// a large sheet run side by side on two cores. Memory stays at the three
+// chunks whatever the part's size; the chunks come in the part's order, and a
+// failure to inflate (or a part past the limit) shows where the sequential
+// read would have shown it, after the chunks before it.
+class InflateAhead {
+public:
+    static constexpr int kSlots = 3;
+    static constexpr qint64 kChunk = 1 << 18;
+    struct Chunk {
+        const char *data;
+        qint64 size; // 0: the end of the part
+    };
+
+    explicit InflateAhead(zip_file_t *file) : m_file(file)
+    {
+        for (auto &slot : m_slots)
+            slot.resize(size_t(kChunk));
+        m_thread = std::thread([this] { run(); });
+    }
+    ~InflateAhead()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    InflateAhead(const InflateAhead &) = delete;
+    InflateAhead &operator=(const InflateAhead &) = delete;
+
+    // The next chunk; the one handed out before goes back to the ring.
+    // Throws the inflate failure when the parse reaches it.
+    Chunk next(const std::string &name)
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_holding) {
+            ++m_released;
+            m_holding = false;
+            m_changed.notify_all();
+        }
+        m_changed.wait(lock, [this] { return m_produced > m_released || m_failed; });
+        if (m_produced == m_released) {
+            if (m_tooLarge)
+                throw sheeterrors::damaged(partText(name) + u": part too large"_s);
+            throw sheeterrors::damaged(partText(name) + u": "_s + m_error);
+        }
+        m_holding = true;
+        const int slot = int(m_released % kSlots);
+        return {m_slots[size_t(slot)].data(), m_sizes[size_t(slot)]};
+    }
+
+private:
+    void run()
+    {
+        long long total = 0;
+        for (;;) {
+            int slot = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_produced - m_released < kSlots; });
+                if (m_stop)
+                    return;
+                slot = int(m_produced % kSlots);
+            }
+            const zip_int64_t n = zip_fread(m_file, m_slots[size_t(slot)].data(), zip_uint64_t(kChunk));
+            const std::lock_guard lock(m_mutex);
+            if (n < 0) {
+                m_error = QString::fromUtf8(zip_file_strerror(m_file));
+                m_failed = true;
+            } else if ((total += n) > maxInflatedPartBytes) {
+                m_tooLarge = m_failed = true;
+            } else {
+                m_sizes[size_t(slot)] = n;
+                ++m_produced;
+            }
+            m_changed.notify_all();
+            if (n <= 0 || m_failed)
+                return;
+        }
+    }
+
+    zip_file_t *m_file;
+    std::array<std::vector<char>, kSlots> m_slots;
+    std::array<qint64, kSlots> m_sizes{};
+    long long m_produced = 0; // chunks filled
+    long long m_released = 0; // chunks parsed and given back
+    bool m_holding = false;
+    bool m_stop = false;
+    bool m_failed = false;
+    bool m_tooLarge = false;
+    QString m_error;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+};
+
 } // namespace
 
 // The part is inflated a chunk at a time straight into the parser's buffer:
-// neither a large part nor a zip bomb is ever held whole.
+// neither a large part nor a zip bomb is ever held whole. A large part is
+// inflated ahead on a second thread (InflateAhead); the parse is the same.
 void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespaces) const
 {
     qint64 size = 0;
@@ -163,6 +271,20 @@ void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespac
     ParseState state{&handler};
     XML_Parser parser = createParser(state, namespaces);
     ParserGuard guard{parser};
+    if (size >= inflateAheadBytes && std::thread::hardware_concurrency() > 1) {
+        InflateAhead ahead(file);
+        long long total = 0;
+        for (;;) {
+            const InflateAhead::Chunk chunk = ahead.next(name);
+            total += chunk.size;
+            if (XML_Parse(parser, chunk.data, int(chunk.size), chunk.size == 0) != XML_STATUS_OK)
+                parseFailed(name, parser, state);
+            if (chunk.size == 0)
+                break;
+            progress::step(total);
+        }
+        return;
+    }
     long long total = 0;
     for (;;) {
         void *buffer = XML_GetBuffer(parser, chunkBytes);

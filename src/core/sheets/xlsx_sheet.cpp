@@ -1,6 +1,7 @@
 #include "sheets/xlsx_sheet.h"
 
 #include "data/messages.h"
+#include "sheets/workbookreader.h"
 #include "sheets/xlsx_package.h"
 
 #include <QDate>
@@ -41,7 +42,7 @@ bool parseNumber(std::string_view s, double &v)
     // digits make an exact integer and one division by an exact power of ten
     // rounds correctly, as a full conversion would.
     if (s.size() <= 16) {
-        static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+        static constexpr double powers[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
         const bool negative = s.front() == '-';
         size_t i = negative ? 1 : 0;
@@ -169,8 +170,12 @@ public:
 
     void text(const char *s, int length) override
     {
-        if (m_inValue || m_inText)
-            m_value.append(s, size_t(length));
+        if (!(m_inValue || m_inText) || m_skip)
+            return;
+        if (m_type != 'i' && m_type != 'f' && m_value.size() + size_t(length) > kMaxCellCharacters)
+            return fail(u"خانه "_s + cellAddress() + u" بیش از "_s + QString::number(kMaxCellCharacters) +
+                        u" نویسه دارد"_s);
+        m_value.append(s, size_t(length));
     }
 
 private:
@@ -194,6 +199,8 @@ private:
         m_type = 'n';
         m_style = 0;
         const char *r = nullptr;
+        const char *type = nullptr;
+        const char *style = nullptr;
         for (const char **a = attributes; *a; a += 2) {
             const char *key = a[0];
             if (key[1] != 0)
@@ -201,12 +208,10 @@ private:
             if (key[0] == 'r')
                 r = a[1];
             else if (key[0] == 't')
-                m_type = cellType(a[1]);
-            else if (key[0] == 's' && !parseStyle(a[1], m_style))
-                return fail(u"bad style number"_s);
+                type = a[1];
+            else if (key[0] == 's')
+                style = a[1];
         }
-        if (m_type == 0)
-            return fail(u"unknown cell type"_s);
         if (r) {
             if (!parseReference(r, m_cellRow, m_cellColumn))
                 return fail(u"bad cell reference "_s + quotedValue(QString::fromUtf8(r)));
@@ -218,6 +223,25 @@ private:
                 return fail(u"too many columns"_s);
         }
         m_nextColumn = m_cellColumn + 1;
+        // A cell the task does not read is passed over before anything of it is looked at.
+        m_skip = m_context.scope && !m_context.scope->has(m_cellRow, m_cellColumn);
+        if (m_skip)
+            return;
+        if (type)
+            m_type = cellType(type);
+        if (m_type == 0)
+            return fail(u"unknown cell type"_s);
+        if (style && !parseStyle(style, m_style))
+            return fail(u"bad style number"_s);
+    }
+
+    // The address of the cell being read, for messages: "C12".
+    QString cellAddress() const
+    {
+        QString letters;
+        for (uint32_t c = m_cellColumn + 1; c > 0; c = (c - 1) / 26)
+            letters.prepend(QChar(u'A' + int((c - 1) % 26)));
+        return letters + QString::number(m_cellRow);
     }
 
     static bool parseStyle(const char *text, uint32_t &style)
@@ -236,13 +260,20 @@ private:
     {
         if (t[0] && !t[1] && (t[0] == 'n' || t[0] == 's' || t[0] == 'b' || t[0] == 'e' || t[0] == 'd'))
             return t[0];
-        if (std::strcmp(t, "n") == 0) return 'n';
-        if (std::strcmp(t, "s") == 0) return 's';
-        if (std::strcmp(t, "str") == 0) return 'f';
-        if (std::strcmp(t, "inlineStr") == 0) return 'i';
-        if (std::strcmp(t, "b") == 0) return 'b';
-        if (std::strcmp(t, "e") == 0) return 'e';
-        if (std::strcmp(t, "d") == 0) return 'd';
+        if (std::strcmp(t, "n") == 0)
+            return 'n';
+        if (std::strcmp(t, "s") == 0)
+            return 's';
+        if (std::strcmp(t, "str") == 0)
+            return 'f';
+        if (std::strcmp(t, "inlineStr") == 0)
+            return 'i';
+        if (std::strcmp(t, "b") == 0)
+            return 'b';
+        if (std::strcmp(t, "e") == 0)
+            return 'e';
+        if (std::strcmp(t, "d") == 0)
+            return 'd';
         return 0;
     }
 
@@ -251,7 +282,7 @@ private:
         m_inCell = m_inValue = m_inInline = m_inText = false;
         m_phonetic = 0;
         // A formula with no stored result, or a cell that only carries a style: empty.
-        if (!m_hasValue)
+        if (!m_hasValue || m_skip)
             return;
         if (m_store.cellCount() >= maxCells)
             return fail(u"too many cells"_s);
@@ -327,6 +358,7 @@ private:
     bool m_inInline = false;
     bool m_inText = false;
     bool m_hasValue = false;
+    bool m_skip = false; // outside the scope
     int m_phonetic = 0;
     char m_type = 'n';
     uint32_t m_style = 0;
@@ -420,6 +452,28 @@ const XlsxCellStore::Cell *XlsxCellStore::find(int row, int column) const
     return begin < end && m_cells[begin].column == column ? &m_cells[begin] : nullptr;
 }
 
+CellValue XlsxCellStore::value(int row, int column, const QString *sharedStrings) const
+{
+    const Cell *c = find(row, column);
+    if (!c)
+        return CellValue::empty();
+    switch (c->kind) {
+    case Number:
+        return CellValue::fromNumber(c->number);
+    case DateTime:
+        return CellValue::fromDateTime(c->number);
+    case SharedText:
+        return CellValue::fromText(sharedStrings[c->index]);
+    case OwnText:
+        return CellValue::fromText(ownString(c->index));
+    case Boolean:
+        return CellValue::fromBoolean(c->index != 0);
+    case Error:
+        return CellValue::fromError(ownString(c->index));
+    }
+    return CellValue::empty();
+}
+
 void parseXlsxSheet(const XlsxPackage &package, const std::string &part, const XlsxSheetContext &context,
                     XlsxCellStore &store)
 {
@@ -436,8 +490,8 @@ bool parseIsoDateTime(std::string_view s, double &serial)
     double days = 0;
     const bool hasDate = s.size() >= 10 && s[4] == '-';
     if (hasDate) {
-        if (!parseFixed(s, 0, 4, y) || s[4] != '-' || !parseFixed(s, 5, 2, mo) || s[7] != '-'
-            || !parseFixed(s, 8, 2, d))
+        if (!parseFixed(s, 0, 4, y) || s[4] != '-' || !parseFixed(s, 5, 2, mo) || s[7] != '-' ||
+            !parseFixed(s, 8, 2, d))
             return false;
         const QDate date(y, mo, d);
         if (!date.isValid())

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-// The cells of one parsed sheet, sorted by row and column, sixteen bytes a
+// The cells of one parsed sheet (of either format), sorted by row and column, sixteen bytes a
 // cell in blocks of a megabyte; texts of the shared-string table are held by
 // index, the cells' own texts in a pool.
 class XlsxCellStore {
@@ -27,11 +27,16 @@ public:
     void add(uint32_t row, uint16_t column, Kind kind, double number);
     void add(uint32_t row, uint16_t column, Kind kind, uint32_t index);
     uint32_t addString(QStringView text) { return m_strings.add(text); }
+    // The string or boolean of the cell added last (a formula's text result,
+    // which comes after its cell).
+    void setLastIndex(uint32_t index) { m_cells.back().index = index; }
     // Sorts when the part listed cells out of order (the later of two
     // cells at one address wins) and builds the row index.
     void finish();
 
     const Cell *find(int row, int column) const;
+    // The value of a cell; its shared text from the workbook's table.
+    CellValue value(int row, int column, const QString *sharedStrings) const;
     int lastRow() const { return m_lastRow; }
     int lastColumn() const { return m_lastColumn; }
     QString ownString(uint32_t index) const { return m_strings.at(index); }
@@ -51,11 +56,19 @@ static_assert(sizeof(XlsxCellStore::Cell) == 16);
 
 class XlsxPackage;
 
+struct SheetScope;
+
 struct XlsxSheetContext {
     const std::vector<uint8_t> *styleIsDate; // by cell style number
     size_t sharedStringCount;
     bool date1904;
+    const SheetScope *scope = nullptr; // the cells kept; none: all of them
 };
+
+// Excel's own limit of the characters in one cell. A number, a shared-string
+// number, a boolean, an error or a date is refused past it while it is read,
+// so that a cell of a hundred megabytes of digits costs no more than this.
+constexpr size_t kMaxCellCharacters = 32767;
 
 // Streams a worksheet part into the store.
 void parseXlsxSheet(const XlsxPackage &package, const std::string &part, const XlsxSheetContext &context,

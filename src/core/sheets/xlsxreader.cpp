@@ -271,11 +271,12 @@ public:
         return m_sheets[size_t(sheet - 1)].name;
     }
 
-    void selectSheet(int sheet) override
+    void selectSheet(int sheet, const SheetScope &scope) override
     {
         checkSheet(sheet);
-        if (sheet != m_active) {
+        if (sheet != m_active || scope != m_scope) {
             m_active = sheet;
+            m_scope = scope;
             m_loaded = false;
         }
         load();
@@ -286,24 +287,7 @@ public:
     CellValue cell(int row, int column) const override
     {
         load();
-        const XlsxCellStore::Cell *c = m_store.find(row, column);
-        if (!c)
-            return CellValue::empty();
-        switch (c->kind) {
-        case XlsxCellStore::Number:
-            return CellValue::fromNumber(c->number);
-        case XlsxCellStore::DateTime:
-            return CellValue::fromDateTime(c->number);
-        case XlsxCellStore::SharedText:
-            return CellValue::fromText(m_sharedStrings[c->index]);
-        case XlsxCellStore::OwnText:
-            return CellValue::fromText(m_store.ownString(c->index));
-        case XlsxCellStore::Boolean:
-            return CellValue::fromBoolean(c->index != 0);
-        case XlsxCellStore::Error:
-            return CellValue::fromError(m_store.ownString(c->index));
-        }
-        return CellValue::empty();
+        return m_store.value(row, column, m_sharedStrings.data());
     }
 
     int lastRow() const override
@@ -336,7 +320,7 @@ private:
             const SheetEntry &sheet = m_sheets[size_t(m_active - 1)];
             if (sheet.part.empty() || !m_package.hasPart(sheet.part))
                 throw sheeterrors::damaged(u"sheet "_s + quotedValue(sheet.name) + u": part missing"_s);
-            const XlsxSheetContext context{&m_styleIsDate, m_sharedStrings.size(), m_date1904};
+            const XlsxSheetContext context{&m_styleIsDate, m_sharedStrings.size(), m_date1904, &m_scope};
             XlsxCellStore store;
             parseXlsxSheet(m_package, sheet.part, context, store);
             m_store = std::move(store);
@@ -350,6 +334,7 @@ private:
     std::vector<uint8_t> m_styleIsDate;
     bool m_date1904 = false;
     int m_active = 1;
+    SheetScope m_scope;
     mutable bool m_loaded = false;
     mutable XlsxCellStore m_store;
 };

@@ -19,6 +19,7 @@
 #include <QStringEncoder>
 #include <QUrl>
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -90,27 +91,46 @@ UpdateCheck InternetUpdate::check()
     if (!url.isValid() || (url.scheme() != u"https"_s && url.scheme() != u"http"_s))
         return m_check = stopped(UpdateCheck::NoServer, u"نشاني سايت بروز رساني معتبر نيست: "_s + quotedValue(base));
     if (!m_web.IsSiteAvailable(base + u"/check_avail.html"_s))
-        return m_check = stopped(UpdateCheck::Unavailable, u"ارتباط اينترنت شناسايي نگرديد"_s);
+        return m_check = stopped(UpdateCheck::Unavailable, u"ارتباط اينترنت شناسايي نگرديد\r\n"_s + m_web.lastError());
     return m_check = fetchDescriptor(base);
 }
 
 UpdateCheck InternetUpdate::fetchDescriptor(const QString &base)
 {
-    const QString ini = m_dm.programPath(u"update.ini"_s);
-    const QString sig = m_dm.programPath(u"update.ini.sig"_s);
-    if (!m_web.GetInetFile(base + u"/downloads/update_pe.txt"_s, ini, nullptr) ||
-        !m_web.GetInetFile(base + u"/downloads/update_pe.txt.sig"_s, sig, nullptr))
+    // The descriptor and its signature are small: they are held in memory and
+    // checked before a byte of them reaches the disk.
+    constexpr qint64 kDescriptorCap = 64 * 1024;
+    const std::optional<QByteArray> descriptor = m_web.fetch(base + u"/downloads/update_pe.txt"_s, kDescriptorCap);
+    const std::optional<QByteArray> signature =
+        descriptor ? m_web.fetch(base + u"/downloads/update_pe.txt.sig"_s, kDescriptorCap) : std::nullopt;
+    if (!descriptor || !signature)
         return stopped(UpdateCheck::DescriptorFailed,
-                       u"دريافت مشخصات نسخه جديد از سايت ممکن نشد ، بروز رساني انجام نمي شود"_s);
+                       u"دريافت مشخصات نسخه جديد از سايت ممکن نشد ، بروز رساني انجام نمي شود: "_s + m_web.lastError());
     const QString refused =
-        UpdateSignature::verify(readAll(ini), readAll(sig), m_dm.get_parameter_value(u"update_public_key"_s));
+        UpdateSignature::verify(*descriptor, *signature, m_dm.get_parameter_value(u"update_public_key"_s));
     if (!refused.isEmpty())
         return stopped(UpdateCheck::Refused, refused);
+    const QString ini = m_dm.programPath(u"update.ini"_s);
+    writeWhole(ini, *descriptor);
+    writeWhole(m_dm.programPath(u"update.ini.sig"_s), *signature);
     UpdateCheck c{UpdateCheck::UpToDate, UpdateDescriptor::read(ini), {}};
-    if (isNewerVersion(c.descriptor.software_version, kCurrent))
-        c.status = UpdateCheck::Offered;
-    else
+    const QString offered = c.descriptor.software_version;
+    const QString applied = m_dm.get_parameter_value(u"update_applied_version"_s).trimmed();
+    if (!isVersion(offered))
+        return stopped(UpdateCheck::Refused, u"نسخه فايل مشخصات معتبر نيست: "_s + quotedValue(offered));
+    if (!isNewerVersion(offered, kCurrent)) {
         c.message = u"نرم افزار شما بروز مي باشد ، نسخه جديدي در سايت وجود ندارد"_s;
+    } else if (!isNewerVersion(offered, higherVersion(kCurrent, applied))) {
+        // A signed descriptor of an older release, served again: its SQL has run already.
+        return stopped(UpdateCheck::Refused, u"نسخه "_s + quotedValue(offered) + u" بالاتر از نسخه "_s +
+                                                 quotedValue(applied) +
+                                                 u" که پيش از اين نصب شده است نيست ، بروز رساني انجام نمي شود"_s);
+    } else if (c.descriptor.software_size < 0) {
+        return stopped(UpdateCheck::Refused,
+                       u"اندازه فايل بروز رساني (software_size) در فايل مشخصات نسخه نيامده است"_s);
+    } else {
+        c.status = UpdateCheck::Offered;
+    }
     return c;
 }
 
@@ -135,12 +155,13 @@ bool InternetUpdate::run()
     const QString archive = downloadArchive(base, c.descriptor, temp);
     if (archive.isEmpty())
         return false;
-    if (sha256Of(archive) != c.descriptor.software_sha256.toLower().toLatin1() ||
+    if (QFileInfo(archive).size() != c.descriptor.software_size ||
+        sha256Of(archive) != c.descriptor.software_sha256.toLower().toLatin1() ||
         c.descriptor.software_sha256.isEmpty()) {
         ShowInformation(u"فايل بروز رساني دانلود شده آسيب ديده است ، بروز رساني انجام نمي شود"_s);
         return false;
     }
-    install(archive, temp);
+    install(archive, temp, c.descriptor.software_version);
     return true;
 }
 
@@ -162,29 +183,73 @@ QString InternetUpdate::downloadArchive(const QString &base, const UpdateDescrip
         throw AppError(u"نام فايل بروز رساني در فايل مشخصات نسخه معتبر نيست: "_s + quotedValue(d.software_file));
     const QString archive = temp + d.software_file;
     std::unique_ptr<ProgressForm> form = progressForm ? progressForm() : nullptr;
-    m_web.GetInetFile(base + u"/downloads/"_s + QString::fromLatin1(QUrl::toPercentEncoding(d.software_file)), archive,
-                      form.get());
+    // No more than the signed descriptor announces is ever written to disk.
+    const bool opened =
+        m_web.GetInetFile(base + u"/downloads/"_s + QString::fromLatin1(QUrl::toPercentEncoding(d.software_file)),
+                          archive, form.get(), d.software_size);
     form.reset();
-    return QFileInfo(archive).isFile() ? archive : QString();
+    if (!opened) {
+        ShowInformation(u"دريافت فايل بروز رساني ممکن نشد ، بروز رساني انجام نمي شود: "_s + m_web.lastError());
+        return {};
+    }
+    if (!QFileInfo(archive).isFile()) {
+        ShowInformation(u"دريافت فايل بروز رساني متوقف شد ، بروز رساني انجام نشد"_s);
+        return {};
+    }
+    return archive;
 }
 
-void InternetUpdate::install(const QString &archive, const QString &temp)
+void InternetUpdate::install(const QString &archive, const QString &temp, const QString &version)
 {
     UpdateArchive::extract_file(archive, temp);
     const QString script = writeScript(temp);
+    // The database keeps its state of before the update until the script that
+    // brings the matching program is running: a new database with the old
+    // program would be the worst of both.
+    const QString backup = m_dm.programPath(u"payroll.db.before-"_s + version);
+    backupDatabase(backup);
     const QString sqlScript = temp + u"sql_script.sql"_s;
-    if (QFileInfo(sqlScript).isFile()) {
-        const QString statements = UpdateSql::filter(readAll(sqlScript), kCurrent);
-        writeWhole(temp + u"sql_script2.sql"_s, QStringEncoder(QStringEncoder::System).encode(statements));
-        try {
+    try {
+        if (QFileInfo(sqlScript).isFile()) {
+            const QString statements = UpdateSql::filter(readAll(sqlScript), kCurrent);
+            writeWhole(temp + u"sql_script2.sql"_s, QStringEncoder(QStringEncoder::System).encode(statements));
             UpdateSql::execute(m_dm, statements);
-        } catch (const AppError &) {
-            QFile::remove(script);
-            throw;
         }
+        m_dm.set_parameter_value(u"update_applied_version"_s, version);
+    } catch (const AppError &) {
+        QFile::remove(script);
+        throw;
     }
-    if (!startScript(script))
-        throw AppError(u"اجراي اسکريپت بروز رساني "_s + pathForMessage(script) + u" ممکن نشد ، نسخه جديد نصب نشد"_s);
+    if (!startScript(script)) {
+        QFile::remove(script);
+        const QString restored = restoreDatabase(backup);
+        throw AppError(u"اجراي اسکريپت بروز رساني "_s + pathForMessage(script) + u" ممکن نشد ، نسخه جديد نصب نشد"_s +
+                       restored);
+    }
+}
+
+void InternetUpdate::backupDatabase(const QString &backup)
+{
+    QFile::remove(backup);
+    try {
+        TDM::run(m_dm.common1(), u"VACUUM INTO :path"_s, {{u"path"_s, QDir::toNativeSeparators(backup)}});
+        m_dm.common1().finish();
+    } catch (const AppError &e) {
+        throw AppError(u"نسخه پشتيبان پايگاه داده در "_s + pathForMessage(backup) +
+                       u" ساخته نشد ، بروز رساني انجام نمي شود: "_s + quotedValue(e.message()));
+    }
+}
+
+// Puts the copy made before the SQL back; the text to add to the message.
+QString InternetUpdate::restoreDatabase(const QString &backup)
+{
+    const QString db = m_dm.UniConnection1().databaseName();
+    m_dm.disconnectDatabase();
+    const bool restored = QFile::remove(db) && QFile::copy(backup, db);
+    m_dm.connectDatabase(db);
+    if (restored)
+        return u" و پايگاه داده به حالت پيش از بروز رساني برگشت"_s;
+    return u" ؛ برگرداندن پايگاه داده ممکن نشد ، نسخه پيش از بروز رساني در "_s + pathForMessage(backup) + u" است"_s;
 }
 
 QString InternetUpdate::writeScript(const QString &temp)

@@ -21,7 +21,10 @@ struct UpdateCheck {
 // The internet update: asks the update server for a newer version, downloads
 // and checks its archive, applies its SQL statements to payroll.db in one
 // transaction and starts the script that replaces the program's files once the
-// program has ended. Only a descriptor signed with the release key counts.
+// program has ended. Only a descriptor signed with the release key counts, and
+// only for a version above both this build and the highest ever applied
+// (update_applied_version). payroll.db is copied to payroll.db.before-VERSION
+// before the SQL runs and put back when the script cannot start.
 class InternetUpdate {
 public:
     explicit InternetUpdate(TDM &dm);
@@ -49,7 +52,9 @@ private:
     bool ask(const UpdateDescriptor &d);
     QString prepareTemp();
     QString downloadArchive(const QString &base, const UpdateDescriptor &d, const QString &temp);
-    void install(const QString &archive, const QString &temp);
+    void install(const QString &archive, const QString &temp, const QString &version);
+    void backupDatabase(const QString &backup);
+    QString restoreDatabase(const QString &backup);
     QString writeScript(const QString &temp);
 
     TDM &m_dm;

@@ -77,23 +77,42 @@ QString refusal(const CopyEntry &e)
         return u"نام فايل خالي است"_s;
     if (!staysInside(e.folder) || !staysInside(e.file))
         return u"بيرون از پوشه نرم افزار قرار مي گيرد"_s;
+    if (e.file.contains(u'*') || e.file.contains(u'?') || e.folder.contains(u'*') || e.folder.contains(u'?'))
+        return u"نويسه عام (* يا ?) دارد"_s;
+    // The database is changed by the update's SQL, never replaced by a file.
+    const QString whole = QString(e.folder.isEmpty() ? e.file : e.folder + u'/' + e.file).replace(u'\\', u'/');
+    if (QDir::cleanPath(whole).compare(u"payroll.db"_s, Qt::CaseInsensitive) == 0)
+        return u"پايگاه داده payroll.db با فايل جايگزين نمي شود"_s;
     return {};
 }
 
 QByteArray batch(const QList<CopyEntry> &entries, const QString &programFolder)
 {
+    // UTF-8 under code page 65001: cmd reads a batch file in the console's code
+    // page, never the ANSI one, and Persian folder names must survive. System
+    // tools by their full path, so that nothing in the current folder stands in.
     const QString p = windowsPath(programFolder);
-    QStringList lines;
+    const QString system = u"\"%SystemRoot%\\System32\\"_s;
+    QStringList lines{u"@echo off"_s, system + u"chcp.com\" 65001 >nul"_s};
     for (int n = 1; n <= entries.size(); ++n) {
         const CopyEntry &e = entries[n - 1];
         const QString target = quoted(targetFolder(e, p, u'\\') + windowsPath(e.file));
         const QString label = QString::number(n);
-        lines << u":delete_file"_s + label << u"del "_s + target
-              << u"if exist "_s + target + u" goto delete_file"_s + label << u"del "_s + target
+        // The old file stays locked until the ending program lets it go: tried
+        // once a second, for two minutes at most.
+        lines << u"set tries=0"_s << u":delete_file"_s + label << u"del "_s + target
+              << u"if not exist "_s + target + u" goto copy_file"_s + label << u"set /a tries+=1"_s
+              << u"if %tries% geq 120 goto not_replaced"_s << system + u"ping.exe\" -n 2 127.0.0.1 >nul"_s
+              << u"goto delete_file"_s + label << u":copy_file"_s + label
               << u"copy "_s + quoted(p + u"temp\\"_s + windowsPath(e.file)) + u' ' + target;
     }
-    lines << quoted(p + u"payroll.exe"_s);
-    return QStringEncoder(QStringEncoder::System).encode(lines.join(u"\r\n"_s) + u"\r\n"_s);
+    const QString failedNote = quoted(p + u"update_failed.txt"_s);
+    lines << quoted(p + u"payroll.exe"_s) << u"exit /b 0"_s << u":not_replaced"_s
+          << u"> "_s + failedNote +
+                 u" echo بروز رساني کامل نشد: يکي از فايل هاي برنامه پس از دو دقيقه هنوز باز بود و جايگزين نشد. "
+                 u"همه برنامه ها را ببنديد و بروز رساني را دوباره اجرا کنيد."_s
+          << u"start \"\" "_s + system + u"notepad.exe\" "_s + failedNote << quoted(p + u"payroll.exe"_s);
+    return (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8();
 }
 
 QByteArray shell(const QList<CopyEntry> &entries, const QString &programFolder, qint64 pid)

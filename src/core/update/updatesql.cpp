@@ -20,7 +20,7 @@ QString filter(const QByteArray &script, const QString &current)
         if (line.endsWith(u'\r'))
             line.chop(1);
         const qsizetype comma = line.indexOf(u',');
-        if (comma < 0 || !isNewerVersion(line.left(comma), current))
+        if (comma < 0 || !isNewerVersion(line.left(comma).trimmed(), current))
             continue;
         out += line.mid(comma + 1).chopped(line.size() > comma + 1 ? 1 : 0) + u"\r\n"_s;
     }

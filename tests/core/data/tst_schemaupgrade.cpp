@@ -80,19 +80,26 @@ private slots:
         exec(dm, u"delete from dskwor where bime_field in ('DSW_INC','DSW_SPOUSE')"_s);
         exec(dm, u"delete from dskkar where bime_filed in ('DSK_INC','DSK_SPOUSE')"_s);
         exec(dm, u"insert into site(site_code, site_name) values (2, 'second'), (3, 'no mapping')"_s);
-        exec(dm, u"insert into dskwor(site_code, line_no, bime_field) values (2, 1, 'DSW_ID'), (2, 70, 'DSW_SPOUCE')"_s);
+        exec(dm,
+             u"insert into dskwor(site_code, line_no, bime_field) values (2, 1, 'DSW_ID'), (2, 70, 'DSW_SPOUCE')"_s);
         // An old parameter table: var_value declared varchar(100).
         exec(dm, u"drop table parameter"_s);
-        exec(dm, u"create table parameter (var_name VARCHAR(40) NOT NULL, var_value varchar(100) NOT NULL, descr VARCHAR(100) NOT NULL)"_s);
+        exec(
+            dm,
+            u"create table parameter (var_name VARCHAR(40) NOT NULL, var_value varchar(100) NOT NULL, descr VARCHAR(100) NOT NULL)"_s);
         exec(dm, u"insert into parameter values ('run_num', '41', 'd'), ('other', 'x', 'y')"_s);
 
         const QStringList changes = upgrade_schema(dm);
-        QCOMPARE(changes.size(), 8);
+        QCOMPARE(changes.size(), 9);
         QCOMPARE(scalar(dm, u"select count(*) from parameter where var_name in ('update_url', 'update_public_key') "
                             u"and var_value = ''"_s),
                  2);
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where bime_field='DSW_INC'"_s), 2);
-        QCOMPARE(scalar(dm, u"select count(*) from dskwor where bime_field='DSW_SPOUSE' and line_no=63 and enabled=1 and for_bime=1 and excel_col is null"_s), 2);
+        QCOMPARE(
+            scalar(
+                dm,
+                u"select count(*) from dskwor where bime_field='DSW_SPOUSE' and line_no=63 and enabled=1 and for_bime=1 and excel_col is null"_s),
+            2);
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where site_code=3"_s), 0); // no DSW_ID row, nothing added
         QCOMPARE(scalar(dm, u"select count(*) from dskwor where bime_field='DSW_SPOUCE'"_s), 0);
         QCOMPARE(scalar(dm, u"select count(*) from dskkar where bime_filed in ('DSK_INC','DSK_SPOUSE')"_s), 2);
@@ -174,11 +181,14 @@ private slots:
         folder.connect();
         TDM &dm = folder.dm();
         exec(dm, u"drop table parameter"_s);
-        exec(dm, u"create table parameter (var_name VARCHAR(40) NOT NULL, var_value char(1000) NOT NULL, descr VARCHAR(100) NOT NULL, extra int)"_s);
+        exec(
+            dm,
+            u"create table parameter (var_name VARCHAR(40) NOT NULL, var_value char(1000) NOT NULL, descr VARCHAR(100) NOT NULL, extra int)"_s);
         // A rebuild would fail here: the old table has a fourth column. Only the
         // update settings are added.
         QCOMPARE(upgrade_schema(dm),
-                 QStringList({u"parameter: update_url added"_s, u"parameter: update_public_key added"_s}));
+                 QStringList({u"parameter: update_url added"_s, u"parameter: update_public_key added"_s,
+                              u"parameter: update_applied_version added"_s}));
     }
 
     void newWorkshopGetsEndDetectionDefault()
@@ -217,15 +227,18 @@ private slots:
         QVERIFY(dialogs.shown.isEmpty());
 
         // A workshop whose workbook has gone gets the sample workbook; the others keep theirs.
-        exec(dm, u"insert into site(site_code, site_name, excel_file) values (2, 'gone', '/no/such.xlsx'), (3, 'kept', '"_s +
-                     folder.file(u"payroll.db"_s) + u"')"_s);
+        exec(
+            dm,
+            u"insert into site(site_code, site_name, excel_file) values (2, 'gone', '/no/such.xlsx'), (3, 'kept', '"_s +
+                folder.file(u"payroll.db"_s) + u"')"_s);
         QCOMPARE(run_startup_sequence(dm), StartupResult::Ready);
         QCOMPARE(dm.get_parameter_value(u"run_num"_s), u"2"_s);
         QSqlQuery q(dm.UniConnection1());
         TDM::run(q, u"select site_code, excel_file from site order by site_code"_s);
         while (q.next()) {
-            const QString expected = q.value(0).toInt() == 3 ? folder.file(u"payroll.db"_s)
-                                                             : QDir::toNativeSeparators(folder.file(u"1390/payroll.xlsx"_s));
+            const QString expected = q.value(0).toInt() == 3
+                                         ? folder.file(u"payroll.db"_s)
+                                         : QDir::toNativeSeparators(folder.file(u"1390/payroll.xlsx"_s));
             QCOMPARE(q.value(1).toString(), expected);
         }
     }
@@ -236,7 +249,8 @@ private slots:
         ScriptedDialogs dialogs;
         QCOMPARE(run_startup_sequence(folder.dm()), StartupResult::MissingDatabase);
         QCOMPARE(dialogs.texts(),
-                 QStringList{u"در مسيري که نرم افزار نصب شده است ، فايل Payroll.db وجود ندارد ، نرم افزار قابل اجرا نيست"_s});
+                 QStringList{
+                     u"در مسيري که نرم افزار نصب شده است ، فايل Payroll.db وجود ندارد ، نرم افزار قابل اجرا نيست"_s});
     }
 
     void commandLine()

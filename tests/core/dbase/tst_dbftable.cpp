@@ -12,6 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -138,6 +141,87 @@ private slots:
         QCOMPARE(t.fieldNumber(u"DSW_ROOZ"_s), 0.0);
         QCOMPARE(t.fieldNumber(u"DSW_DD"_s), 7.0);
         QVERIFY_THROWS_EXCEPTION(AppError, t.append()); // read-only
+    }
+
+    // Records go out in blocks: a list of many blocks, with a read in the
+    // middle of the writing, reads back record for record, with one end mark
+    // after the last record and the count in the header.
+    void manyRecordsInBlocks()
+    {
+        Scratch s;
+        DbfTable t;
+        s.openCopy(t);
+        const int count = 1000;
+        for (int i = 0; i < count; ++i) {
+            if (i == 500) {
+                t.go(123);
+                QCOMPARE(t.fieldText(u"DSW_ID1"_s), u"123"_s);
+            }
+            t.append();
+            t.setField(u"DSW_ID1"_s, QString::number(i));
+            t.post();
+        }
+        t.finish();
+        const QByteArray tmpl = bytesOf(templatePath(u"dskwor00.dbf"_s));
+        const QByteArray bytes = bytesOf(s.folder() + u"/dskwor00.dbf"_s);
+        const int recordLength = quint8(tmpl.at(10)) | quint8(tmpl.at(11)) << 8;
+        QCOMPARE(bytes.size(), tmpl.size() - 1 + count * recordLength + 1);
+        QCOMPARE(bytes.count('\x1a'), 1);
+        QCOMPARE(bytes.back(), '\x1a');
+        t.open(s.folder(), u"dskwor00.dbf"_s, true);
+        QCOMPARE(t.recordCount(), count);
+        for (int i = 0; i < count; i += 37) {
+            t.go(i);
+            QCOMPARE(t.fieldText(u"DSW_ID1"_s), QString::number(i));
+        }
+    }
+
+    // A disk that fills up while the records go out in blocks: the failure
+    // shows at the block that does not fit, or at close when only the last
+    // records or the end mark do not; never is the table reported written.
+    void writeFailures_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<int>("fitting"); // whole records the disk takes, then the end mark if 0.5 more fit
+        QTest::addColumn<bool>("atClose");
+        QTest::newRow("a block past the limit") << 400 << 100 << false;
+        QTest::newRow("the last records") << 250 << 200 << true;
+        QTest::newRow("only the end mark") << 250 << 250 << true;
+    }
+    void writeFailures()
+    {
+        QFETCH(int, records);
+        QFETCH(int, fitting);
+        QFETCH(bool, atClose);
+        Scratch s;
+        DbfTable t;
+        s.openCopy(t);
+        const QByteArray tmpl = bytesOf(templatePath(u"dskwor00.dbf"_s));
+        const int recordLength = quint8(tmpl.at(10)) | quint8(tmpl.at(11)) << 8;
+        const rlimit limit{rlim_t(tmpl.size() - 1 + fitting * recordLength), RLIM_INFINITY};
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        QString failure;
+        bool failedAtClose = false;
+        try {
+            for (int i = 0; i < records; ++i) {
+                t.append();
+                t.setField(u"DSW_ID1"_s, QString::number(i));
+                t.post();
+            }
+            failedAtClose = true;
+            t.finish();
+        } catch (const AppError &e) {
+            failure = e.message();
+        }
+        t.close();
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        ::signal(SIGXFSZ, previousHandler);
+        QVERIFY2(failure.contains(u"ممکن نشد"_s), qPrintable(failure));
+        QVERIFY(!failure.contains(u"Unknown error"_s));
+        QCOMPARE(failedAtClose, atClose);
     }
 
     void numbers_data()

@@ -2,13 +2,16 @@
 // expression language, the template file, and the layout of pages.
 
 #include "data/apperror.h"
+#include "report/jsondatasets.h"
 #include "report/missingtemplateerror.h"
 #include "report/numberformat.h"
 #include "report/persianwords.h"
 #include "report/report.h"
+#include "report/reportinputfile.h"
 #include "testfolder.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +91,9 @@ private slots:
     void emptyDatasetPrintsTheOtherBands();
     void templateSavedAndLoadedBack();
     void missingAndForeignTemplates();
+    void inputFilesBounded();
+    void unprintableTemplates_data();
+    void unprintableTemplates();
 };
 
 void TestReportEngine::numberFormat_data()
@@ -160,6 +166,9 @@ void TestReportEngine::expressions_data()
     QTest::newRow("unclosed bracket") << u"a [b"_s << QString() << u"a [b"_s;
     QTest::newRow("bracket in a text") << u"[']' + 'x']"_s << QString() << u"]x"_s;
     QTest::newRow("page and line") << u"[Page#]/[TotalPages#] [Line#]"_s << QString() << u"1/1 1"_s;
+    QTest::newRow("5,000 terms") << u"["_s + u"1"_s + u"+1"_s.repeated(4999) + u"]"_s << QString() << u"5000"_s;
+    QTest::newRow("200 brackets deep") << u"["_s + u"("_s.repeated(200) + u"2"_s + u")"_s.repeated(200) + u"]"_s
+                                       << QString() << u"2"_s;
 }
 
 void TestReportEngine::expressions()
@@ -179,6 +188,13 @@ void TestReportEngine::badExpressions_data()
     QTest::newRow("unclosed call") << u"[SUM(الف]"_s << u"SUM(الف"_s;
     QTest::newRow("text as a number") << u"[<نام خانوادگي> * 2]"_s << u"رضايي"_s;
     QTest::newRow("bad scope") << u"[SUM(الف, 'week')]"_s << u"week"_s;
+    const QString tooDeep = u"256 سطح"_s;
+    QTest::newRow("20,000 brackets") << u"["_s + u"("_s.repeated(20000) + u"1"_s + u")"_s.repeated(20000) + u"]"_s
+                                     << tooDeep;
+    QTest::newRow("20,000 minus signs") << u"["_s + u"-"_s.repeated(20000) + u"1]"_s << tooDeep;
+    QTest::newRow("SUM in SUM, 300 deep")
+        << u"["_s + u"SUM("_s.repeated(300) + u"الف"_s + u")"_s.repeated(300) + u"]"_s << tooDeep;
+    QTest::newRow("50,000 terms") << u"[1"_s + u"+1"_s.repeated(49999) + u"]"_s << u"10000 جزء"_s;
 }
 
 void TestReportEngine::badExpressions()
@@ -310,6 +326,108 @@ void TestReportEngine::missingAndForeignTemplates()
             QVERIFY2(e.message().contains(named) && e.message().contains(u"bad.rtpl"_s), qPrintable(e.message()));
         }
     }
+}
+
+namespace {
+
+bool makeFifo(const QString &path)
+{
+    QProcess p;
+    p.start(u"mkfifo"_s, {path});
+    return p.waitForFinished() && p.exitCode() == 0;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+template <typename F> QString errorOf(F &&work)
+{
+    try {
+        work();
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return u"no error"_s;
+}
+
+} // namespace
+
+// Templates and data are read only when they are regular files under the cap,
+// and a JSON file that is no object says so.
+void TestReportEngine::inputFilesBounded()
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(u"fifo.rtpl"_s);
+    QVERIFY(makeFifo(fifo));
+    const QString array = dir.filePath(u"array.rtpl"_s);
+    writeBytes(array, "[1, 2]");
+    const QList<std::pair<QString, QString>> cases{
+        {errorOf([&] { ReportTemplate::load(fifo); }), u"فايل عادي نيست"_s},
+        {errorOf([] { ReportTemplate::load(u"/dev/zero"_s); }), u"فايل عادي نيست"_s},
+        {errorOf([] { readReportFile(u"/dev/zero"_s, u"فايل داده"_s); }), u"فايل عادي نيست"_s},
+        {errorOf([&] { readReportFile(array, u"فايل داده"_s, 3); }), u"بزرگتر از"_s},
+        {errorOf([&] { ReportTemplate::load(array); }), u"يک شيء JSON نيست"_s},
+        {errorOf([] { datasetsFromJson("[1]"); }), u"يک شيء JSON نيست"_s},
+    };
+    for (const auto &[message, named] : cases)
+        QVERIFY2(message.contains(named), qPrintable(message));
+}
+
+void TestReportEngine::unprintableTemplates_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("negative page") << u"page -10"_s << u"اندازه صفحه"_s;
+    QTest::newRow("page beyond A0") << u"page 2000"_s << u"اندازه صفحه"_s;
+    QTest::newRow("negative margin") << u"margin -1"_s << u"حاشيه"_s;
+    QTest::newRow("margins fill the page") << u"margin 120"_s << u"حاشيه"_s;
+    QTest::newRow("band of height 0") << u"band 0"_s << u"masterData"_s;
+    QTest::newRow("negative band") << u"band -5"_s << u"masterData"_s;
+    QTest::newRow("band beyond A0") << u"band 5000"_s << u"masterData"_s;
+    QTest::newRow("picture missing") << u"picture missing"_s << u"logo"_s;
+    QTest::newRow("picture unreadable") << u"picture text"_s << u"خوانده نمي شود"_s;
+    QTest::newRow("picture a FIFO") << u"picture fifo"_s << u"فايل عادي نيست"_s;
+    QTest::newRow("background missing") << u"background missing"_s << u"زمينه صفحه"_s;
+}
+
+void TestReportEngine::unprintableTemplates()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    ReportTemplate t;
+    t.filePath = dir.filePath(u"t.rtpl"_s);
+    ReportItem logo;
+    logo.type = ReportItemType::Picture;
+    logo.name = u"logo"_s;
+    logo.rect = QRectF(0, 0, 20, 5);
+    t.bands << band(ReportBandType::MasterData, 10, {textItem(u"x"_s)});
+    const QString what = fault.section(u' ', 0, 0), value = fault.section(u' ', 1);
+    if (what == u"page"_s) {
+        t.page.size = u"custom"_s;
+        t.page.customSize = QSizeF(value.toDouble(), 297);
+    } else if (what == u"margin"_s) {
+        t.page.margins = QMarginsF(value.toDouble(), 10, value.toDouble(), 10);
+    } else if (what == u"band"_s) {
+        t.bands[0].height = value.toDouble();
+    } else if (what == u"background"_s) {
+        t.page.background = u"none.png"_s;
+    } else {
+        logo.picture = value + u".png"_s;
+        if (value == u"text"_s)
+            writeBytes(dir.filePath(u"text.png"_s), "not a picture");
+        else if (value == u"fifo"_s)
+            QVERIFY(makeFifo(dir.filePath(u"fifo.png"_s)));
+        t.bands[0].items << logo;
+    }
+    Report r;
+    r.setTemplate(t);
+    const QString message = errorOf([&] { r.prepare(); });
+    QVERIFY2(message.contains(named), qPrintable(message));
 }
 
 QTEST_MAIN(TestReportEngine)

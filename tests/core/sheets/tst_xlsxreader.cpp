@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,8 +42,7 @@ QString columnLetters(int i)
 }
 
 // The message of the AppError that the call throws; empty when it throws none.
-template <typename F>
-QString errorOf(F call)
+template <typename F> QString errorOf(F call)
 {
     try {
         call();
@@ -190,8 +190,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("notAWorkbook");
-        const QStringList files =
-            QDir(fixtureDir + u"/damaged"_s).entryList({u"*.xlsx"_s}, QDir::Files, QDir::Name);
+        const QStringList files = QDir(fixtureDir + u"/damaged"_s).entryList({u"*.xlsx"_s}, QDir::Files, QDir::Name);
         QVERIFY(files.size() >= 14);
         for (const QString &f : files)
             QTest::newRow(qPrintable(f)) << f << f.startsWith(u"not_a_workbook"_s);
@@ -271,6 +270,114 @@ private slots:
         } else {
             QCOMPARE(message, sheeterrors::tooDeep(quotedValue(part)).message());
         }
+    }
+
+    void scope_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::addColumn<int>("firstRow");
+        QTest::addColumn<int>("lastRow");
+        const QString xls = QStringLiteral(PAYROLL_TEST_DATA "/sheets/xls/payroll.xls");
+        QTest::newRow(".xlsx: three columns, the employee rows")
+            << u"xlsxwriter_payroll.xlsx"_s << QList<int>{1, 4, 7} << 4 << 8;
+        QTest::newRow(".xlsx: every column, from row 5 on") << u"lo_payroll.xlsx"_s << QList<int>{} << 5 << INT_MAX;
+        QTest::newRow(".xlsx: one column past the cells") << u"lo_payroll.xlsx"_s << QList<int>{700} << 1 << INT_MAX;
+        QTest::newRow(".xls: three columns, some rows") << xls << QList<int>{0, 2, 9} << 4 << 12;
+        QTest::newRow(".xls: no rows (end before start)") << xls << QList<int>{2} << 10 << 9;
+    }
+
+    // A sheet read within a scope gives the cells inside it as the whole read
+    // gives them, and nothing outside it.
+    void scope()
+    {
+        QFETCH(QString, file);
+        QFETCH(QList<int>, columns);
+        QFETCH(int, firstRow);
+        QFETCH(int, lastRow);
+        const QString path = file.startsWith(u'/') ? file : fixtureDir + u'/' + file;
+        SheetScope scope;
+        for (int c : columns)
+            scope.addColumn(c);
+        scope.firstRow = firstRow;
+        scope.lastRow = lastRow;
+        const auto whole = openWorkbook(path);
+        whole->selectSheet(1);
+        const auto part = openWorkbook(path);
+        part->selectSheet(1, scope);
+        int inside = 0;
+        for (int r = 1; r <= whole->lastRow() + 1; ++r) {
+            for (int c = 0; c <= std::min(whole->lastColumn() + 1, 701); ++c) {
+                const QString want = scope.has(r, c) ? cellText(whole->cell(r, c)) : QString();
+                QCOMPARE(cellText(part->cell(r, c)), want);
+                inside += !want.isEmpty();
+            }
+        }
+        QVERIFY(part->lastRow() <= std::min(whole->lastRow(), lastRow));
+        if (firstRow <= lastRow && columns != QList<int>{700})
+            QVERIFY(inside > 0);
+        // Selected again without a scope, the sheet is read whole.
+        part->selectSheet(1);
+        QCOMPARE(part->lastRow(), whole->lastRow());
+        QCOMPARE(cellText(part->cell(4, 3)), cellText(whole->cell(4, 3)));
+    }
+
+    // A sheet of megabytes is inflated on a second thread while it is
+    // parsed: every cell reads as its address says, within a scope too, and
+    // deflated data damaged midway stops the read with the damaged message.
+    void largeSheetInflatedAhead()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath(u"large.xlsx"_s), bad = dir.filePath(u"damaged.xlsx"_s);
+        const QString script = fixtureDir + u"/make_large.py"_s;
+        const int rows = 20000;
+        QCOMPARE(QProcess::execute(u"/usr/bin/python3"_s, {script, good, QString::number(rows)}), 0);
+        QCOMPARE(QProcess::execute(u"/usr/bin/python3"_s, {script, bad, QString::number(rows), u"damage"_s}), 0);
+
+        const auto book = openWorkbook(good);
+        book->selectSheet(1);
+        QCOMPARE(book->lastRow(), rows);
+        QCOMPARE(book->lastColumn(), 7);
+        for (int r = 1; r <= rows; ++r) {
+            QCOMPARE(cellText(book->cell(r, 0)), QString::number(r));
+            for (int c = 1; c <= 5; ++c)
+                QCOMPARE(cellText(book->cell(r, c)), QString::number(r * 10 + c));
+            QCOMPARE(cellText(book->cell(r, 6)), u's' + QString::number(r % 100));
+            QCOMPARE(cellText(book->cell(r, 7)), u'r' + QString::number(r));
+        }
+        SheetScope scope;
+        scope.addColumn(2);
+        scope.addColumn(7);
+        scope.firstRow = 100;
+        scope.lastRow = 15000;
+        book->selectSheet(1, scope);
+        QCOMPARE(book->lastRow(), 15000);
+        QCOMPARE(cellText(book->cell(99, 2)), QString());
+        QCOMPARE(cellText(book->cell(100, 2)), u"1002"_s);
+        QCOMPARE(cellText(book->cell(15000, 7)), u"r15000"_s);
+        QCOMPARE(cellText(book->cell(15001, 7)), QString());
+        QCOMPARE(cellText(book->cell(15000, 1)), QString());
+
+        const QString message = errorOf([&] { openWorkbook(bad)->selectSheet(1); });
+        QVERIFY2(message.startsWith(sheeterrors::damaged(QString()).message()), qPrintable(message));
+    }
+
+    // A number of Excel's full 32,767 characters reads; one more character
+    // stops the read at once, naming the cell, whatever the cell holds after
+    // (a hundred megabytes of digits cost no more). A task whose scope leaves
+    // the long cell out reads the sheet.
+    void numberAtTheCellLimit()
+    {
+        const QString path = fixtureDir + u"/damaged/long_number.xlsx"_s;
+        const QString message = errorOf([&] { openWorkbook(path)->selectSheet(1); });
+        QVERIFY2(message.startsWith(sheeterrors::damaged(QString()).message()), qPrintable(message));
+        QVERIFY2(message.contains(u"B1"_s) && message.contains(u"32767"_s), qPrintable(message));
+        const auto book = openWorkbook(path);
+        SheetScope columnA;
+        columnA.addColumn(0);
+        book->selectSheet(1, columnA);
+        QCOMPARE(book->cellTextAt(u"A1"_s), u"1"_s);
+        QCOMPARE(book->cellTextAt(u"B1"_s), QString());
     }
 };
 

@@ -104,8 +104,9 @@ private slots:
         QTest::newRow("same") << u"2.1.1"_s << false;
         QTest::newRow("older") << u"2.0.9"_s << false;
         QTest::newRow("newer") << u"2.1.2"_s << true;
-        QTest::newRow("two digits, compared as text") << u"2.1.10"_s << true;
-        QTest::newRow("10.0 sorts before 2") << u"10.0"_s << false;
+        QTest::newRow("two digits") << u"2.1.10"_s << true;
+        QTest::newRow("10.0, a number above 2") << u"10.0"_s << true;
+        QTest::newRow("same with a trailing zero") << u"2.1.1.0"_s << false;
     }
     void versions()
     {
@@ -126,6 +127,86 @@ private slots:
         QVERIFY(QFileInfo(r.folder.file(u"update.ini"_s)).isFile());
     }
 
+    void versionOrder_data()
+    {
+        QTest::addColumn<QString>("offered");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("newer");
+        QTest::newRow("2.1.10 after 2.1.9") << u"2.1.10"_s << u"2.1.9"_s << true;
+        QTest::newRow("2.1.9 before 2.1.10") << u"2.1.9"_s << u"2.1.10"_s << false;
+        QTest::newRow("missing part is 0") << u"2.1"_s << u"2.1.0"_s << false;
+        QTest::newRow("letters are no version") << u"2.1.2b"_s << u"2.1.1"_s << false;
+        QTest::newRow("empty") << QString() << u"2.1.1"_s << false;
+        QTest::newRow("leading zeros") << u"2.01.10"_s << u"2.1.9"_s << true;
+    }
+    void versionOrder()
+    {
+        QFETCH(QString, offered);
+        QFETCH(QString, current);
+        QFETCH(bool, newer);
+        QCOMPARE(isNewerVersion(offered, current), newer);
+    }
+
+    // Servers that would hold the update for ever, or fill the disk, are given
+    // up with the reason named, and nothing of theirs is written.
+    void hostileServers_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("hangs") << u"/hang"_s << int(UpdateCheck::Unavailable) << u"پاسخي نداد"_s;
+        QTest::newRow("trickles") << u"/trickle"_s << int(UpdateCheck::Unavailable) << u"سرعت دريافت"_s;
+        QTest::newRow("300 MB descriptor")
+            << u"/huge"_s << int(UpdateCheck::DescriptorFailed) << u"بزرگتر از 65536 بايت"_s;
+    }
+    void hostileServers()
+    {
+        QFETCH(QString, prefix);
+        QFETCH(int, status);
+        QFETCH(QString, reason);
+        QVERIFY(m_server.publish(u"2.1.2"_s, normalUpdate()));
+        WebClient::setTestLimits(WebClient::Limits{2000, 1000, 1000, 1000});
+        UpdateRun r(m_server, m_server.url() + prefix);
+        const UpdateCheck c = r.update.check();
+        WebClient::setTestLimits(std::nullopt);
+        QCOMPARE(int(c.status), status);
+        QVERIFY2(c.message.contains(reason), qPrintable(c.message));
+        QVERIFY(!QFileInfo::exists(r.folder.file(u"update.ini"_s)));
+    }
+
+    // --apply says why it stopped: a missing archive, an older signed release
+    // served again, a script that cannot start (the database then goes back).
+    void applyFailures()
+    {
+        QVERIFY(m_server.publish(u"2.1.2"_s, normalUpdate()));
+        {
+            UpdateRun r(m_server);
+            QFile::remove(m_server.served(u"update_212.zip"_s));
+            QVERIFY(!r.run());
+            QVERIFY2(r.dialogs.lastText().contains(u"HTTP 404"_s), qPrintable(r.dialogs.lastText()));
+            QVERIFY(r.started.isEmpty());
+        }
+        QVERIFY(m_server.publish(u"2.1.2"_s, normalUpdate()));
+        {
+            UpdateRun r(m_server);
+            r.folder.dm().set_parameter_value(u"update_applied_version"_s, u"2.1.10"_s);
+            QCOMPARE(r.update.check().status, UpdateCheck::Refused);
+            QVERIFY(!r.run());
+            QVERIFY2(r.dialogs.lastText().contains(u"پيش از اين نصب شده"_s), qPrintable(r.dialogs.lastText()));
+            QCOMPARE(r.parameter(u"new"_s), QString());
+        }
+        {
+            UpdateRun r(m_server);
+            r.update.startScript = [](const QString &) { return false; };
+            QString error;
+            QVERIFY(!r.run(&error));
+            QVERIFY2(error.contains(u"به حالت پيش از بروز رساني برگشت"_s), qPrintable(error));
+            QCOMPARE(r.parameter(u"new"_s), QString()); // the statement ran, and was put back
+            QCOMPARE(r.parameter(u"update_applied_version"_s), QString());
+            QVERIFY(QFileInfo(r.folder.file(u"payroll.db.before-2.1.2"_s)).isFile());
+        }
+    }
+
     void appliesASignedUpdate()
     {
         QVERIFY(m_server.publish(u"2.1.2"_s, normalUpdate()));
@@ -139,6 +220,8 @@ private slots:
                  QByteArray("insert into parameter values ('new', '2', 'x')\r\n"));
         QCOMPARE(r.parameter(u"new"_s), u"2"_s);
         QCOMPARE(r.parameter(u"old"_s), QString());
+        QCOMPARE(r.parameter(u"update_applied_version"_s), u"2.1.2"_s);
+        QVERIFY(QFileInfo(r.folder.file(u"payroll.db.before-2.1.2"_s)).isFile());
         QCOMPARE(readFile(r.folder.file(u"temp/bank.fr3"_s)), QByteArray("new report"));
         const QString script = QString::fromUtf8(readFile(r.started.value(0)));
         QVERIFY(
@@ -169,11 +252,14 @@ private slots:
         QTest::newRow("signed by another key") << u"otherkey"_s << u"امضاي فايل مشخصات نسخه معتبر نيست"_s;
         QTest::newRow("built-in key, test signature") << u"builtin"_s << u"امضاي فايل مشخصات نسخه معتبر نيست"_s;
         QTest::newRow("archive differs from its digest") << u"digest"_s << u"آسيب ديده است"_s;
-        QTest::newRow("zip entry ../x") << u"../x"_s << u"بيرون از پوشه temp"_s;
-        QTest::newRow("zip entry /etc/x") << u"/etc/x"_s << u"بيرون از پوشه temp"_s;
+        QTest::newRow("archive longer than announced") << u"longer"_s << u"بزرگتر از"_s;
+        for (const QString &entry : {u"../x"_s, u"/etc/x"_s, u"C:/x"_s, u"c:x"_s, u"a/../x"_s})
+            QTest::addRow("zip entry %s", qPrintable(entry)) << u"zip:"_s + entry << u"بيرون از پوشه temp"_s;
         QTest::newRow("copy line ..\\..\\x") << u"copy:..\\..\\x"_s << u"بيرون از پوشه نرم افزار"_s;
         QTest::newRow("copy line a&b.exe") << u"copy:a&b.exe"_s << u"نويسه اي دارد"_s;
         QTest::newRow("copy folder ..") << u"copy:..,x"_s << u"بيرون از پوشه نرم افزار"_s;
+        QTest::newRow("copy line payroll.db") << u"copy:PAYROLL.DB"_s << u"payroll.db"_s;
+        QTest::newRow("copy line wildcard") << u"copy:*.exe"_s << u"نويسه عام"_s;
         QTest::newRow("second statement fails") << u"sql"_s << u"no such table"_s;
         QTest::newRow("descriptor gone, old one kept") << u"nodescriptor"_s << u"دريافت مشخصات نسخه"_s;
     }
@@ -188,11 +274,12 @@ private slots:
         if (kind == u"sql"_s)
             sql += "2.1.3,insert into no_such_table values (1);\r\n";
         files[u"sql_script.sql"_s] = sql;
-        if (kind.startsWith(u'/') || kind.startsWith(u'.')) {
+        const bool zipEntry = kind.startsWith(u"zip:"_s);
+        if (zipEntry) {
             QVERIFY(m_server.publishEntries(u"2.1.2"_s, {{u"sql_script.sql"_s, sql},
                                                          {u"copy_files.txt"_s, ",payroll\r\n"},
                                                          {u"payroll"_s, "new"},
-                                                         {kind, "outside"}}));
+                                                         {kind.mid(4), "outside"}}));
         } else {
             QVERIFY2(m_server.publish(u"2.1.2"_s, files, kind == u"otherkey"_s ? m_server.otherKeyFile() : QString()),
                      qPrintable(m_server.error()));
@@ -205,6 +292,10 @@ private slots:
         } else if (kind == u"builtin"_s) {
             r.clearParameter(u"update_public_key"_s);
         } else if (kind == u"digest"_s) {
+            QByteArray zip = readFile(m_server.served(u"update_212.zip"_s));
+            zip[zip.size() / 2] = char(zip[zip.size() / 2] ^ 1);
+            writeFile(m_server.served(u"update_212.zip"_s), zip);
+        } else if (kind == u"longer"_s) {
             writeFile(m_server.served(u"update_212.zip"_s), readFile(m_server.served(u"update_212.zip"_s)) + "!");
         } else if (kind == u"nodescriptor"_s) {
             writeFile(r.folder.file(u"update.ini"_s), readFile(m_server.served(u"update_pe.txt"_s)));
@@ -219,7 +310,7 @@ private slots:
         QCOMPARE(r.parameter(u"canary"_s), QString());
         QVERIFY(!QFileInfo::exists(r.folder.file(u"x"_s)));
         QVERIFY(!QFileInfo::exists(u"/etc/x"_s));
-        if (kind.startsWith(u'/') || kind.startsWith(u'.'))
+        if (zipEntry)
             QVERIFY(!QFileInfo::exists(r.folder.file(u"temp/payroll"_s))); // nothing extracted at all
     }
 
@@ -235,7 +326,8 @@ private slots:
     {
         UpdateRun r(m_server, u"https://127.0.0.1:1"_s);
         QVERIFY(!r.run());
-        QCOMPARE(r.dialogs.texts(), QStringList{u"ارتباط اينترنت شناسايي نگرديد"_s});
+        QCOMPARE(r.dialogs.texts().size(), 1);
+        QVERIFY(r.dialogs.lastText().startsWith(u"ارتباط اينترنت شناسايي نگرديد\r\n"_s));
     }
 
     // Without a content length the download shows no progress window and

@@ -7,6 +7,11 @@ HTTP without --cert) and prints the port it listens on.
 --no-length answers without a Content-Length (the body ends when the
 connection closes); --delay waits that long after every 16 KiB of a file in
 downloads/ bigger than 64 KiB, so that a test can watch and cancel a download.
+
+Hostile servers behind a path prefix, the rest of the path served as usual:
+/hang/...     takes the request and never answers;
+/trickle/...  announces 100000 bytes and sends one every half second;
+/huge/...     answers any update_pe.txt with 300 MB of zeros, streamed.
 """
 import argparse
 import http.server
@@ -22,8 +27,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def log_message(self, *a):
         pass
 
+    def hostile(self, url):
+        if url.startswith("/hang/"):
+            time.sleep(3600)
+            return True
+        if url.startswith("/trickle/"):
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            try:
+                for _ in range(100000):
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(0.5)
+            except OSError:
+                pass
+            return True
+        if url.startswith("/huge/") and url.endswith("update_pe.txt"):
+            size = 300 * 2**20
+            self.send_response(200)
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            zeros = bytes(65536)
+            try:
+                for _ in range(size // len(zeros)):
+                    self.wfile.write(zeros)
+            except OSError:
+                pass
+            return True
+        return False
+
     def do_GET(self):
-        path = os.path.normpath(os.path.join(args.root, self.path.split("?")[0].lstrip("/")))
+        url = self.path.split("?")[0]
+        if self.hostile(url):
+            return
+        for prefix in ("/huge/",):
+            if url.startswith(prefix):
+                url = url[len(prefix) - 1:]
+        path = os.path.normpath(os.path.join(args.root, url.lstrip("/")))
         if not path.startswith(os.path.abspath(args.root)) or not os.path.isfile(path):
             self.send_error(404)
             return
@@ -59,6 +100,7 @@ def main():
     args.root = os.path.abspath(args.root)
     Handler.protocol_version = "HTTP/1.0" if args.no_length else "HTTP/1.1"
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
     if args.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.cert, args.key)

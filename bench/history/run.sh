@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# What recording adds to the insurance list and the bank file of 10,000
+# employees, and how fast the month board loads a long record.
+# payroll-cli insurance and bank-file run as in bench/insurance and bench/bank
+# (best of RUNS); bench_history then times recording their files alone (rows
+# read back, hashed, compared with a previous month, stored) in a fresh copy
+# of the database. Targets: recording under 5% of each command; the board of
+# 50 workshops x 60 months under 100 ms.
+#   bench/history/run.sh [BUILD_DIR]   (a Release build with payroll-cli and bench_history)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build-release}
+runs=${RUNS:-5}
+employees=${EMPLOYEES:-10000}
+cli=$build/bin/payroll-cli
+bench=$build/bin/bench_history
+[ -x "$cli" ] && [ -x "$bench" ] || { echo "build payroll-cli and bench_history first (Release)" >&2; exit 2; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+book="$work/payroll.xlsx"
+/usr/bin/python3 "$root/bench/insurance/gen_payroll.py" "$book" "$employees"
+mkdir -p "$work/out"
+for task in insurance bank; do # a program folder each, as their own benchmarks set them up
+  mkdir -p "$work/$task"
+  cp "$build/seed/payroll.db" "$work/$task/"
+  cp -r "$build/bin/bime" "$work/$task/"
+  sqlite3 "$work/$task/payroll.db" < "$root/bench/$task/workshop.sql"
+  sqlite3 "$work/$task/payroll.db" "update site set excel_file = '$book', end_no = $((employees + 3)) where site_code = 2"
+done
+
+best() { # best of RUNS of a command, in seconds
+  local best=999
+  for ((i = 0; i < runs; i++)); do
+    /usr/bin/time -f "%e" -o "$work/time" "$@" > /dev/null 2> "$work/err" || { cat "$work/err" >&2; exit 1; }
+    s=$(tail -1 "$work/time")
+    if awk "BEGIN{exit !($s < $best)}"; then best=$s; fi
+  done
+  echo "$best"
+}
+
+insurance=$(best "$cli" --program-folder "$work/insurance" --yes insurance --site 2 --ym 140309 --dest "$work/out" --smart-end)
+bank=$(best "$cli" --program-folder "$work/bank" --yes bank-file --site 2 --bank 3 --out "$work/out/1234.dat")
+read -r _ rec_ins rec_bank < <("$bench" record "$build/seed/payroll.db" "$work/out/dskwor00.dbf" "$work/out/1234.dat" |
+  grep '^record-seconds')
+
+printf '%d employees\n' "$employees"
+awk -v c="$insurance" -v r="$rec_ins" \
+  'BEGIN { printf "  insurance %6.3f s, of which recording %6.3f s: %5.1f%% (target under 5%%)\n", c, r, 100 * r / c }'
+awk -v c="$bank" -v r="$rec_bank" \
+  'BEGIN { printf "  bank-file %6.3f s, of which recording %6.3f s: %5.1f%% (target under 5%%)\n", c, r, 100 * r / c }'
+"$bench" board "$build/seed/payroll.db" 50 60

@@ -1,0 +1,227 @@
+#include "history/outputhistory.h"
+
+#include "data/apperror.h"
+#include "data/messages.h"
+#include "data/querydataset.h"
+#include "data/tdm.h"
+#include "history/historystore.h"
+#include "persian/stom.h"
+#include "sheets/datasetexport.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlQuery>
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+QStringList outputkind::all()
+{
+    return {insurance, insuranceHeader, bank, paylist, payslips, letter, banklist, exportFile};
+}
+
+QString outputkind::title(const QString &kind)
+{
+    static const QHash<QString, QString> titles{
+        {insurance, u"ليست بيمه"_s}, {insuranceHeader, u"سرجمع ليست بيمه"_s},
+        {bank, u"فايل بانک"_s},      {paylist, u"ليست حقوق"_s},
+        {payslips, u"فيش حقوقي"_s},  {letter, u"نامه بيمه"_s},
+        {banklist, u"ليست بانک"_s},  {exportFile, u"خروجي اکسل"_s},
+    };
+    return titles.value(kind, kind);
+}
+
+QString OutputEmployee::key() const
+{
+    if (!insurance_no.isEmpty())
+        return u"i:"_s + insurance_no;
+    if (!national_code.isEmpty())
+        return u"n:"_s + national_code;
+    return u"m:"_s + name;
+}
+
+qint64 wholeRials(double amount)
+{
+    return std::llround(amount);
+}
+
+OutputHistory::OutputHistory(TDM &dm) : m_dm(dm) {}
+
+QString OutputHistory::sha256(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> &employees, bool compare)
+{
+    RecordOutcome outcome;
+    try {
+        const QFileInfo info(r.path);
+        r.path = info.absoluteFilePath();
+        r.size = info.size();
+        r.sha256 = sha256(r.path);
+        if (r.sha256.isEmpty())
+            throw AppError(u"فايل "_s + pathForMessage(r.path) + u" خوانده نشد"_s);
+        r.written_at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        r.employees = employees.isEmpty() ? r.employees : int(employees.size());
+        HistoryStore store(m_dm);
+        if (compare) {
+            if (const auto previous = store.latest(r.site_code, r.kind, r.ym, true)) {
+                outcome.comparison =
+                    MonthComparison::of(store.employees(previous->id), employees, r.kind, previous->ym, r.ym);
+                r.notes += outcome.comparison.count();
+            }
+        }
+        outcome.id = store.insert(r, employees);
+    } catch (const AppError &e) {
+        outcome.warning = u"فايل "_s + pathForMessage(r.path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + e.message();
+    }
+    return outcome;
+}
+
+std::optional<MonthComparison> OutputHistory::compare(qint64 siteCode, const QString &kind, const QString &ym,
+                                                      const QString &withYm) const
+{
+    HistoryStore store(m_dm);
+    const auto now = store.latest(siteCode, kind, ym);
+    if (!now)
+        return std::nullopt;
+    const auto before =
+        withYm.isEmpty() ? store.latest(siteCode, kind, ym, true) : store.latest(siteCode, kind, withYm);
+    if (!before)
+        return std::nullopt;
+    return MonthComparison::of(store.employees(before->id), store.employees(now->id), kind, before->ym, now->ym);
+}
+
+QList<VerifyResult> OutputHistory::verify(const OutputFilter &filter) const
+{
+    // The file at a path is expected to be the one written there last, in
+    // whatever month: the insurance pair of every month goes to one folder.
+    QHash<QString, OutputRecord> latest;
+    for (const OutputRecord &r : HistoryStore(m_dm).records())
+        latest.insert(r.path, r);
+    QList<VerifyResult> out;
+    for (const OutputRecord &r : HistoryStore(m_dm).records(filter)) {
+        if (latest.value(r.path).id == r.id)
+            out.append({r, VerifyResult::State::Same});
+    }
+    QList<QPair<qint64, QString>> states;
+    for (VerifyResult &v : out) {
+        QString state;
+        if (!QFileInfo(v.record.path).isFile()) {
+            v.state = VerifyResult::State::Missing;
+            state = u"missing"_s;
+        } else if (sha256(v.record.path) != v.record.sha256) {
+            v.state = VerifyResult::State::Changed;
+            state = u"changed"_s;
+        }
+        if (state != v.record.state)
+            states.append({v.record.id, state});
+    }
+    if (!states.isEmpty())
+        HistoryStore(m_dm).setStates(states);
+    return out;
+}
+
+// The table is read straight from its bytes: the dBase layer's field-by-name
+// reads cost more than the list itself, and only seven fields are wanted.
+QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPath)
+{
+    QFile file(workerPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(u"فايل "_s + pathForMessage(workerPath) + u" خوانده نشد"_s);
+    const QByteArray b = file.readAll();
+    auto number = [&b](int at, int bytes) {
+        qint64 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | uchar(b.at(at + i));
+        return v;
+    };
+    if (b.size() < 32)
+        throw AppError(u"فايل "_s + pathForMessage(workerPath) + u" جدول dBase نيست"_s);
+    const qint64 count = number(4, 4), headerLength = number(8, 2), recordLength = number(10, 2);
+    struct Field {
+        int offset = -1, length = 0;
+    };
+    QHash<QByteArray, Field> fields;
+    int offset = 1; // after the deletion flag
+    for (int at = 32; at + 32 <= headerLength && at < b.size() && b.at(at) != 0x0D; at += 32) {
+        const QByteArray name = b.mid(at, 11).split('\0').first().toUpper();
+        const int length = uchar(b.at(at + 16));
+        fields.insert(name, {offset, length});
+        offset += length;
+    }
+    const Field no = fields.value("DSW_ID1"), code = fields.value("PER_NATCOD"), first = fields.value("DSW_FNAME"),
+                last = fields.value("DSW_LNAME"), days = fields.value("DSW_DD"), wage = fields.value("DSW_MAH"),
+                insurable = fields.value("DSW_MASH");
+    QList<OutputEmployee> out;
+    out.reserve(int(count));
+    for (qint64 r = 0; r < count; ++r) {
+        const qint64 at = headerLength + r * recordLength;
+        if (at + recordLength > b.size())
+            break;
+        if (b.at(at) == '*')
+            continue;
+        auto raw = [&](const Field &f) {
+            return f.offset < 0 ? QByteArray() : b.mid(at + f.offset, f.length).replace('\0', ' ').trimmed();
+        };
+        // Names stay as the file holds them (Iran System text): decoding ten
+        // thousand of them costs more than the list; the notes decode the few they show.
+        auto text = [&](const Field &f) { return QString::fromLatin1(raw(f)); };
+        OutputEmployee e;
+        e.insurance_no = QString::fromLatin1(raw(no));
+        e.national_code = QString::fromLatin1(raw(code));
+        e.name = text(first) + nameSeparator + text(last);
+        e.days = std::llround(raw(days).toDouble());
+        e.monthly_wage = std::llround(raw(wage).toDouble());
+        e.insurable = std::llround(raw(insurable).toDouble());
+        out.append(e);
+    }
+    return out;
+}
+
+void showRecordWarning(const RecordOutcome &outcome)
+{
+    if (!outcome.warning.isEmpty())
+        MessageDialog(outcome.warning, TMsgDlgType::mtWarning, mbOK, 0);
+}
+
+QString export_history(TDM &dm, const OutputFilter &filter, const QString &path)
+{
+    QVariantMap params;
+    QSqlQuery q(dm.UniConnection1());
+    TDM::run(q, HistoryStore::listSql(filter, params), params);
+    QueryDataSet data(q);
+    const QStringList titles{
+        u"ID=رديف"_s,
+        u"WRITTEN_AT=زمان"_s,
+        u"SITE_CODE=کد کارگاه"_s,
+        u"SITES=کارگاهها"_s,
+        u"YM=سال و ماه"_s,
+        u"KIND=نوع"_s,
+        u"BANK_ID=کد بانک"_s,
+        u"BANK_NAME=نام بانک"_s,
+        u"PATH=مسير"_s,
+        u"SIZE=اندازه"_s,
+        u"SHA256=چکيده SHA-256"_s,
+        u"EMPLOYEES=تعداد کارکنان"_s,
+        u"INSURABLE=جمع مشمول"_s,
+        u"EMPLOYEE_SHARE=سهم بيمه شده"_s,
+        u"EMPLOYER_SHARE=سهم کارفرما"_s,
+        u"UNEMPLOYMENT=بيمه بيکاري"_s,
+        u"TOTAL=جمع پرداختي"_s,
+        u"NOTES=تعداد يادداشت"_s,
+    };
+    const QFileInfo info(path);
+    return ExportDataSet2XLSX(data, path.isEmpty() ? u"history.xlsx"_s : info.fileName(), u"سابقه"_s, titles, {},
+                              path.isEmpty() ? QString() : info.absolutePath());
+}
