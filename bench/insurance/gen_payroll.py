@@ -44,7 +44,7 @@ def main():
         mash = mah + maz
         total_mash += mash
         sex = rnd.choice(["مرد", "زن"])
-        row = [i + 1, "%010d" % (1000000000 + i), rnd.choice(FIRST), rnd.choice(LAST), rnd.choice(FIRST),
+        row = [i + 1, "%08d" % (10000000 + i), rnd.choice(FIRST), rnd.choice(LAST), rnd.choice(FIRST),
                str(rnd.randrange(1, 99999)), rnd.choice(PLACES), "1390/01/15", "1365/05/09", sex, "ايراني",
                rnd.choice(JOBS), "1400/01/01", "", days, rooz, mah, maz, mash, mash + 2000000,
                round(mash * 0.07), 0, "%06d" % rnd.randrange(999999), "%010d" % rnd.randrange(10 ** 9),

@@ -132,7 +132,7 @@ def employee_row(i, e):
      days, daily, years, married, children, extra) = e
     r = {}
     r["EMP_NO"] = 1001 + i
-    r["DSW_ID1"] = "%010d" % (21004587 + i * 370143)
+    r["DSW_ID1"] = "%08d" % (21004587 + i * 370143)
     r["DSW_FNAME"], r["DSW_LNAME"], r["DSW_DNAME"] = fname, lname, father
     code = national_code(6281450 + i * 4110377)
     # Older certificates carry their own short number; newer ones the national code.

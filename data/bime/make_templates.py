@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Writes the two empty template tables of the insurance file pair,
 dskwor00.dbf (employees) and dskkar00.dbf (workshop header), in the list
-layout of the Social Security Organization: dBase III (version byte 0x03),
+layout of the Social Security Organization (employees 29 fields in
+469-byte records, the insurance number DSW_ID1 eight characters; header 25
+fields in 311-byte records): dBase III (version byte 0x03),
 language driver 0x7E (Windows Arabic, code page 1256), no records, header
 terminator 0x0D and the end-of-file mark 0x1A.
 
@@ -12,7 +14,7 @@ import struct
 
 DSKWOR = [
     ("DSW_ID", "C", 10), ("DSW_YY", "N", 2), ("DSW_MM", "N", 2),
-    ("DSW_LISTNO", "C", 12), ("DSW_ID1", "C", 10), ("DSW_FNAME", "C", 60),
+    ("DSW_LISTNO", "C", 12), ("DSW_ID1", "C", 8), ("DSW_FNAME", "C", 60),
     ("DSW_LNAME", "C", 60), ("DSW_DNAME", "C", 60), ("DSW_IDNO", "C", 15),
     ("DSW_IDPLC", "C", 30), ("DSW_IDATE", "C", 8), ("DSW_BDATE", "C", 8),
     ("DSW_SEX", "C", 3), ("DSW_NAT", "C", 10), ("DSW_OCP", "C", 50),

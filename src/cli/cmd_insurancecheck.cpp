@@ -1,5 +1,6 @@
 // payroll-cli insurance-check: an insurance file pair's totals against its
-// header, and the records the Organization's portal would reject.
+// header, and the records the Organization's portal would reject, one line
+// per kind of note (--all: one per record).
 
 #include "command.h"
 #include "data/apperror.h"
@@ -31,8 +32,9 @@ QString exactAmount(qint64 fixed4)
 int insuranceCheck(CliContext &context)
 {
     QStringList &args = context.args;
+    const bool all = takeFlag(args, u"--all"_s);
     if (args.size() != 1)
-        throw AppError(u"يکي از دو فايل بيمه بايد داده شود (insurance-check FILE)"_s);
+        throw AppError(u"يکي از دو فايل بيمه بايد داده شود (insurance-check FILE [--all])"_s);
     const InsurancePair pair = find_insurance_pair(QFileInfo(args.first()).absoluteFilePath());
     if (!pair.ok())
         throw AppError(pair.message);
@@ -53,13 +55,21 @@ int insuranceCheck(CliContext &context)
         const QString headerValue = t.header ? exactAmount(*t.header) : u"-"_s;
         printRow({t.caption, exactAmount(t.sum), field, headerValue, state});
     }
+    // The notes are for the office to look at: one line per kind, or every
+    // record with --all. They never change the status; totals that differ do.
     const QList<InsuranceNote> warnings = insurance_file_warnings(worker);
-    for (const InsuranceNote &n : warnings)
-        printRow({u"warning"_s, n.line()});
+    if (all) {
+        for (const InsuranceNote &n : warnings)
+            printRow({u"warning"_s, n.line()});
+    } else {
+        for (const QString &line : group_insurance_notes(warnings).lines())
+            printRow({u"warning"_s, line});
+    }
     return totals.allEqual() ? 0 : 1;
 }
 
-const CliCommandRegistration insuranceCheckCommand(
-    {u"insurance-check"_s, u"insurance-check DSKWORnn.dbf|DSKKARnn.dbf"_s, false, insuranceCheck});
+const CliCommandRegistration insuranceCheckCommand({u"insurance-check"_s,
+                                                    u"insurance-check DSKWORnn.dbf|DSKKARnn.dbf [--all]"_s, false,
+                                                    insuranceCheck});
 
 } // namespace

@@ -74,6 +74,8 @@ bool applyOptions(QStringList &args, SiteRow &row)
         throw AppError(u"گزینه ناشناخته: "_s + quotedValue(args.join(u' ')));
     if (row.site_name.trimmed().isEmpty())
         throw AppError(kNoName);
+    if (const std::optional<SiteTextProblem> problem = site_text_problem(row))
+        throw AppError(problem->message);
     return any;
 }
 

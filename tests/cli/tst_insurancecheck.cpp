@@ -33,6 +33,18 @@ private slots:
         QCOMPARE(faults.status, 0);
         QCOMPARE(faults.out.count(u"\nwarning\t"_s), 7);
 
+        // A pair in the published layout as other programs write it: no
+        // false alarm, the real wage differences on one line, or one line per
+        // record with --all; totals equal, so the status is 0.
+        const QString published = f.file(u"published"_s, u"dskwor00.dbf"_s);
+        const CliRun grouped = runCli({u"insurance-check"_s, published});
+        QCOMPARE(grouped.status, 0);
+        QCOMPARE(grouped.out.count(u"\nwarning\t"_s), 1);
+        QVERIFY2(grouped.out.contains(u"DSW_MAH"_s) && grouped.out.contains(u"در 3 رکورد"_s), qPrintable(grouped.out));
+        const CliRun all = runCli({u"insurance-check"_s, u"--all"_s, published});
+        QCOMPARE(all.status, 0);
+        QCOMPARE(all.out.count(u"\nwarning\t"_s), 3);
+
         const CliRun wrong = runCli({u"insurance-check"_s, f.file(u"clean"_s, u"list.dbf"_s)});
         QCOMPARE(wrong.status, 1);
         QVERIFY2(wrong.err.contains(u"فایل انتخاب شده صحیح نمی باشد"_s), qPrintable(wrong.err));

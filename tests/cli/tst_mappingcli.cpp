@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(captions.at(1), u"A\tرديف\t1\t\t"_s);
         QCOMPARE(captions.at(5), u"E\tپايه\u200cسنوات\t1000\t\tDSW_INC"_s);
         QCOMPARE(captions.at(27), u"AA\tنام\tمحمد\t\tDSW_FNAME"_s);
-        QCOMPARE(captions.at(28), u"AB\tشماره بیمه\t1234567890\tDSW_ID1\t"_s);
+        QCOMPARE(captions.at(28), u"AB\tشماره بیمه\t12345678\tDSW_ID1\t"_s);
         QCOMPARE(captions.at(29), u"AC\tتوضيحات\tبدون توضيح\t\t"_s);
         // No caption in A: no column.
         QCOMPARE(f.lines({u"captions"_s, u"--site"_s, u"2"_s, u"--sheet"_s, u"2"_s}).size(), 1);

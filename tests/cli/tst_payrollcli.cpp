@@ -374,6 +374,59 @@ private slots:
         QVERIFY(r.err.contains(u"حداقل يک سايت بايد باقي بماند"_s));
     }
 
+    // Texts the insurance header could not hold are refused where they are
+    // typed, naming the box and the character; nothing is stored.
+    void workshopTexts_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("tab in the name") << u"--name"_s << u"کارگاه\tيک"_s
+                                         << u"نام کارگاه : حرف کنترلي U+0009 (Tab) دارد"_s;
+        QTest::newRow("line feed in the employer") << u"--farm"_s << u"الف\nب"_s << u"کارفرما : حرف کنترلي U+000A"_s;
+        QTest::newRow("ESC in the address")
+            << u"--addr"_s << u"\x1b[2J"_s << u"آدرس کارگاه : حرف کنترلي U+001B (ESC)"_s;
+        QTest::newRow("carriage return in the branch")
+            << u"--shobe-name"_s << u"a\rb"_s << u"نام شعبه : حرف کنترلي U+000D"_s;
+        QTest::newRow("override in the name")
+            << u"--name"_s << u"شرکت\u202Eالف"_s << u"نام کارگاه : نويسه نامرئي U+202E"_s;
+        QTest::newRow("emoji in the employer") << u"--farm"_s << u"علی\U0001F600"_s << u"کارفرما : نويسه U+1F600"_s;
+        QTest::newRow("letters in the code") << u"--bime-no"_s << u"?ABC"_s << u"کد کارگاه بايد فقط رقم باشد"_s;
+        QTest::newRow("a blank inside the code") << u"--bime-no"_s << u"12 34"_s << u"کد کارگاه بايد فقط رقم باشد"_s;
+    }
+    void workshopTexts()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(QString, said);
+        TestFolder folder;
+        const QStringList base{u"--program-folder"_s, folder.path()};
+        const QString before = cli(base + QStringList{u"workshop"_s, u"show"_s, u"1"_s}).out;
+        const QStringList name = option == u"--name"_s ? QStringList() : QStringList{u"--name"_s, u"تازه"_s};
+        CliRun r = cli(base + QStringList{u"workshop"_s, u"add"_s} + name + QStringList{option, value});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        r = cli(base + QStringList{u"workshop"_s, u"set"_s, u"1"_s, option, value});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(said), qPrintable(r.err));
+        QCOMPARE(cli(base + QStringList{u"workshop"_s, u"list"_s}).out.count(u'\n'), 2);
+        QCOMPARE(cli(base + QStringList{u"workshop"_s, u"show"_s, u"1"_s}).out, before);
+    }
+
+    void workshopTextOfInvalidUtf8()
+    {
+        // Bytes that are no UTF-8 reach the program as U+FFFD: refused, never a "?".
+        TestFolder folder;
+        QProcess p;
+        p.start(u"/bin/sh"_s,
+                {u"-c"_s, u"exec \"$0\" --program-folder \"$1\" workshop add --name \"$(printf 'a\\377b')\""_s,
+                 cliPath(), folder.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 1);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(u"نام کارگاه : نويسه U+FFFD دارد (متن UTF-8 نامعتبر)"_s), qPrintable(err));
+    }
+
     void banks()
     {
         TestFolder folder;

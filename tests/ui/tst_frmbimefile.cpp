@@ -234,6 +234,19 @@ private slots:
         QCOMPARE(f.form->workerGrid->currentIndex().row(), 4);
     }
 
+    void notesGroupedByKind()
+    {
+        // Another program's pair: dates as yy/mm/dd and rounded daily wages
+        // raise nothing; three real wage differences are one line, and the
+        // label counts records.
+        Fixture f;
+        f.pick(u"published"_s, u"dskwor00.dbf"_s);
+        QCOMPARE(f.form->lstProblems->count(), 1);
+        QCOMPARE(f.form->lblProblems->text(), u"رکوردهاي نيازمند بررسي : 3"_s);
+        f.form->lstProblems->setCurrentRow(0);
+        QCOMPARE(f.form->workerGrid->currentIndex().row(), 4);
+    }
+
     void orderedByAColumnTitle()
     {
         Fixture f;

@@ -434,6 +434,54 @@ private slots:
         QVERIFY(DM().lang1.FarsiLang());
     }
 
+    // A text the insurance header could not hold is refused on saving, naming
+    // the box and the character, with the focus on that box.
+    void refusedTexts_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("tab in the name") << u"name"_s << u"کارگاه\tيک"_s
+                                         << u"نام کارگاه : حرف کنترلي U+0009 (Tab) دارد"_s;
+        QTest::newRow("override in the employer") << u"farm"_s << u"شرکت\u202E"_s << u"کارفرما : نويسه نامرئي U+202E"_s;
+        QTest::newRow("emoji in the address") << u"addr"_s << u"پلاک \U0001F3E0"_s << u"آدرس کارگاه : نويسه U+1F3E0"_s;
+        QTest::newRow("letters in the code") << u"code"_s << u"12AB"_s << u"کد کارگاه بايد فقط رقم باشد"_s;
+    }
+    void refusedTexts()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        Fixture f;
+        f.show();
+        f.form->newClick();
+        f.form->edtName->setText(u"کارگاه تازه"_s);
+        QLineEdit *edit = box == u"name"_s   ? f.form->edtName
+                          : box == u"farm"_s ? f.form->edtFarm
+                          : box == u"addr"_s ? f.form->edtAddr
+                                             : f.form->edtBimeNo;
+        edit->setText(text);
+        f.form->saveClick();
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY2(f.dialogs.lastText().startsWith(said), qPrintable(f.dialogs.lastText()));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QCOMPARE(f.form->edit_mode(), u"i"_s);
+        QCOMPARE(SiteStore(DM()).count(), 3);
+    }
+
+    void codeKeptAsDigits()
+    {
+        // Persian digits and blanks around the code are folded away on saving.
+        Fixture f;
+        f.show();
+        f.form->newClick();
+        f.form->edtName->setText(u"کارگاه تازه"_s);
+        f.form->edtBimeNo->setText(u" ۱۲۳۴۵۶۷۸۹۰ "_s);
+        f.form->saveClick();
+        QVERIFY2(f.dialogs.texts().isEmpty(), qPrintable(f.dialogs.texts().join(u" | "_s)));
+        QCOMPARE(SiteStore(DM()).find(6)->bime_no, u"1234567890"_s);
+    }
+
     void hintsWhenTheHeaderFieldIsTooShort()
     {
         Fixture f;

@@ -2,15 +2,58 @@
 
 #include "data/apperror.h"
 #include "data/mappingstore.h"
+#include "data/messages.h"
 #include "data/tdm.h"
+#include "persian/dostextcheck.h"
 #include "persian/isolates.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+
+QString site_value_problem(const QString &column, const QString &value)
+{
+    struct Box {
+        const char16_t *column;
+        const char16_t *label;
+        bool dosText; // goes into the insurance header through the Iran System code page
+    };
+    static const Box boxes[] = {
+        {u"bime_no", u"کد کارگاه", false}, {u"site_name", u"نام کارگاه", true},   {u"farm", u"کارفرما", true},
+        {u"addr", u"آدرس کارگاه", true},   {u"bime_shobe", u"شماره شعبه", false}, {u"shobe_name", u"نام شعبه", false},
+    };
+    for (const Box &b : boxes) {
+        if (column != QStringView(b.column))
+            continue;
+        const QString label = QString::fromUtf16(b.label);
+        if (column == u"bime_no"_s) {
+            const bool digits =
+                std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+            return digits ? QString() : label + u" بايد فقط رقم باشد : "_s + quotedValue(value);
+        }
+        const QString problem = b.dosText ? dos_text_problem(value) : control_character_problem(value);
+        return problem.isEmpty() ? QString() : label + u" : "_s + problem;
+    }
+    return {};
+}
+
+std::optional<SiteTextProblem> site_text_problem(SiteRow &row)
+{
+    row.bime_no = latinDigits(row.bime_no).trimmed();
+    const std::pair<QString, const QString *> values[] = {
+        {u"bime_no"_s, &row.bime_no}, {u"site_name"_s, &row.site_name},   {u"farm"_s, &row.farm},
+        {u"addr"_s, &row.addr},       {u"bime_shobe"_s, &row.bime_shobe}, {u"shobe_name"_s, &row.shobe_name},
+    };
+    for (const auto &[column, value] : values) {
+        if (const QString message = site_value_problem(column, *value); !message.isEmpty())
+            return SiteTextProblem{column, message};
+    }
+    return std::nullopt;
+}
 
 namespace {
 

@@ -21,6 +21,20 @@ struct SiteRow {
     QVariant excel_end_detect; // read only: the editors never write it
 };
 
+// The workshop's texts as the insurance list writes them: no control
+// character in any of them; the name, the employer and the address only with
+// characters the pair's code pages hold; the insurance code digits alone.
+// `column` is the site column; the message names the box and the character.
+// Empty when the value can be kept.
+QString site_value_problem(const QString &column, const QString &value);
+struct SiteTextProblem {
+    QString column;
+    QString message;
+};
+// The first of the row's texts that cannot be kept, after its insurance code
+// is brought to ASCII digits without blanks (Persian digits folded).
+std::optional<SiteTextProblem> site_text_problem(SiteRow &row);
+
 // Every statement on the table site. Values always travel as bound parameters.
 class SiteStore {
 public:

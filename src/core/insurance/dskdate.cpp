@@ -34,6 +34,16 @@ QString to_dsk_date(const QString &text, int currentJalaliYear)
     }
 }
 
+QString stored_dsk_date(const QString &text, int currentJalaliYear)
+{
+    auto separator = [&text](qsizetype i) { return !text.at(i).isDigit(); };
+    if (text.size() == 8 && separator(2) && separator(5))
+        return century(text.mid(0, 2), currentJalaliYear) + text.mid(0, 2) + text.mid(3, 2) + text.mid(6, 2);
+    if (text.size() == 10 && separator(4) && separator(7))
+        return text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2);
+    return text;
+}
+
 int current_jalali_year()
 {
     const QDate today = QDate::currentDate();

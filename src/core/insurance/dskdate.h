@@ -14,6 +14,12 @@ QString to_dsk_date(const QString &text);
 // Today's Jalali year.
 int current_jalali_year();
 
+// A date as other programs store it in the pair, yyyymmdd, yy/mm/dd or
+// yyyy/mm/dd (any one separator), to eight characters yyyymmdd, the
+// two-digit year's century as above; any other text comes back unchanged
+// (and fails valid_dsk_date).
+QString stored_dsk_date(const QString &text, int currentJalaliYear);
+
 // True for eight digits yyyymmdd naming a real day of the Jalali calendar
 // (30 Esfand only in a leap year).
 bool valid_dsk_date(const QString &text);

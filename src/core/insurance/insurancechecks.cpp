@@ -5,6 +5,7 @@
 #include "data/tdm.h"
 
 #include "insurance/dskdate.h"
+#include "persian/dostextcheck.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,6 @@ bool isNumeric(char type)
     return type == 'N' || type == 'F';
 }
 
-bool hasControl(const QString &s)
-{
-    return std::any_of(s.cbegin(), s.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
-}
-
 bool digitsOnly(const QString &s)
 {
     return std::all_of(s.cbegin(), s.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -32,8 +28,11 @@ bool digitsOnly(const QString &s)
 
 QString value_problem(const QString &upper, const DbfTable::Field &def, const QString &value)
 {
-    if (hasControl(value))
-        return u"حرف کنترلي (مانند Tab يا سطر جديد) دارد"_s;
+    // A text must be one the pair's code pages can hold; a number that holds
+    // anything odd is refused as no number below.
+    if (const QString problem = isNumeric(def.type) ? control_character_problem(value) : dos_text_problem(value);
+        !problem.isEmpty())
+        return problem;
     const bool spouse = upper == u"DSW_SPOUSE"_s;
     if (!isNumeric(def.type) && !spouse)
         return {};
@@ -94,11 +93,27 @@ QString value_warning(const QString &upper, const QString &value)
     return {};
 }
 
-QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value)
+bool date_not_given(const QString &upper, const QString &text)
+{
+    // Other programs write 0 for an issue or start date nobody knows.
+    const QStringView t = QStringView(text).trimmed();
+    return t.isEmpty() || (t == u"0" && (upper == u"DSW_IDATE"_s || upper == u"DSW_SDATE"_s));
+}
+
+bool wage_matches(double days, double daily, double monthly)
+{
+    // The daily wage is the monthly one divided and rounded to whole rials, so
+    // days times it may miss the month by up to a rial a day.
+    const double difference = std::fabs(days * daily - monthly);
+    return difference <= 1 || difference < days || difference <= std::fabs(monthly) * 0.001;
+}
+
+QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value,
+                                              int currentJalaliYear)
 {
     QList<RecordWarning> out;
-    auto warn = [&out](const QString &field, const QString &text, const QString &reason) {
-        out.append({field, text, reason});
+    auto warn = [&out](const QString &field, const QString &text, const QString &reason, const QString &detail = {}) {
+        out.append({field, text, reason, detail});
     };
     for (const QString &field : {u"PER_NATCOD"_s, u"DSW_ID1"_s, u"DSW_SEX"_s}) {
         if (const std::optional<QString> v = value(field)) {
@@ -114,7 +129,8 @@ QList<RecordWarning> employee_record_warnings(const std::function<std::optional<
             warn(u"DSW_DD"_s, *days, u"روز کارکرد بين 0 تا 31 نيست"_s);
     }
     for (const QString &field : {u"DSW_IDATE"_s, u"DSW_BDATE"_s, u"DSW_SDATE"_s, u"DSW_EDATE"_s}) {
-        if (const std::optional<QString> v = value(field); v && !v->isEmpty() && !valid_dsk_date(*v))
+        const std::optional<QString> v = value(field);
+        if (v && !date_not_given(field, *v) && !valid_dsk_date(stored_dsk_date(*v, currentJalaliYear)))
             warn(field, *v, u"تاريخ معتبر نيست"_s);
     }
     // The amounts: blank reads 0, text that is no number leaves the sum unchecked.
@@ -129,13 +145,13 @@ QList<RecordWarning> employee_record_warnings(const std::function<std::optional<
         return ok ? std::optional<double>(d) : std::nullopt;
     };
     const std::optional<double> dd = number(u"DSW_DD"_s), rooz = number(u"DSW_ROOZ"_s), mah = number(u"DSW_MAH"_s);
-    if (dd && rooz && mah && std::fabs(*dd * *rooz - *mah) > 1)
-        warn(u"DSW_MAH"_s, QString::number(*mah, 'f', 0),
-             u"با روزهاي کارکرد ضربدر دستمزد روزانه ("_s + QString::number(*dd * *rooz, 'f', 0) + u") برابر نيست"_s);
+    if (dd && rooz && mah && !wage_matches(*dd, *rooz, *mah))
+        warn(u"DSW_MAH"_s, QString::number(*mah, 'f', 0), u"با روزهاي کارکرد ضربدر دستمزد روزانه برابر نيست"_s,
+             u"("_s + QString::number(*dd * *rooz, 'f', 0) + u')');
     const std::optional<double> maz = number(u"DSW_MAZ"_s), mash = number(u"DSW_MASH"_s);
     if (mah && maz && mash && std::fabs(*mah + *maz - *mash) > 1)
-        warn(u"DSW_MASH"_s, QString::number(*mash, 'f', 0),
-             u"با دستمزد ماه به اضافه مزاياي مشمول ("_s + QString::number(*mah + *maz, 'f', 0) + u") برابر نيست"_s);
+        warn(u"DSW_MASH"_s, QString::number(*mash, 'f', 0), u"با دستمزد ماه به اضافه مزاياي مشمول برابر نيست"_s,
+             u"("_s + QString::number(*mah + *maz, 'f', 0) + u')');
     return out;
 }
 
@@ -156,7 +172,54 @@ QString InsuranceNote::line() const
     if (!field.isEmpty())
         where += u" ، "_s + ltrIsolate(field) + (descr.isEmpty() ? QString() : u" ("_s + descr + u')');
     const QString found = field.isEmpty() ? QString() : quotedValue(text) + u' ';
-    return where + u" : "_s + found + reason;
+    return where + u" : "_s + found + reason + (detail.isEmpty() ? QString() : u' ' + detail);
+}
+
+void InsuranceNoteGroups::add(const InsuranceNote &note)
+{
+    const QString key = note.field + u'\n' + note.reason;
+    auto it = m_index.constFind(key);
+    if (it == m_index.constEnd()) {
+        it = m_index.insert(key, groups.size());
+        groups.append({note.field, note.descr, note.reason, 0, {}});
+    }
+    InsuranceNoteGroup &g = groups[*it];
+    ++g.records;
+    if (g.first.size() < shown)
+        g.first.append(note);
+    m_rows.insert(note.row);
+}
+
+QStringList InsuranceNoteGroups::lines() const
+{
+    QStringList out;
+    for (const InsuranceNoteGroup &g : groups)
+        out << g.line();
+    return out;
+}
+
+QString InsuranceNoteGroup::line() const
+{
+    QString what =
+        field.isEmpty() ? QString() : ltrIsolate(field) + (descr.isEmpty() ? QString() : u" ("_s + descr + u')');
+    what += (what.isEmpty() ? QString() : u" : "_s) + reason;
+    QStringList rows;
+    for (const InsuranceNote &n : first) {
+        rows << u"رديف "_s + QString::number(n.row) +
+                    (n.id1.trimmed().isEmpty() ? QString() : u" ("_s + quotedValue(n.id1.trimmed()) + u')');
+    }
+    QString where = rows.join(u" ، "_s);
+    if (records > first.size())
+        where += u" و "_s + QString::number(records - first.size()) + u" رکورد ديگر"_s;
+    return what + u" ، در "_s + QString::number(records) + u" رکورد : "_s + where;
+}
+
+InsuranceNoteGroups group_insurance_notes(const QList<InsuranceNote> &notes)
+{
+    InsuranceNoteGroups groups;
+    for (const InsuranceNote &n : notes)
+        groups.add(n);
+    return groups;
 }
 
 void InsuranceNotes::add(InsuranceNote note)
@@ -194,10 +257,12 @@ QString InsuranceResult::summary() const
         u"بيمه بيکاري : "_s + formatRials(unemployment) + u" ريال"_s,
         u"مسير : "_s + pathForMessage(folder),
     };
-    if (!unwrittenFields.isEmpty())
+    if (!unwrittenFields.isEmpty()) {
         lines << u"در فايل بيمه فيلدي براي اين ستونها نيست و نوشته نشد : "_s + unwrittenFields.join(u" ، "_s);
+        lines << u"اگر لازم نيست ، ستون اين فيلدها را در فرم «تطبيق ستونهاي اکسل» کارگاه پاک کنيد"_s;
+    }
     if (!warnings.isEmpty()) {
-        lines << u"هشدار ("_s + QString::number(warnings.count()) + u") :"_s;
+        lines << u"رکوردهاي نيازمند بررسي : "_s + QString::number(warnings.records());
         lines << warnings.lines();
     }
     lines << monthNotes;

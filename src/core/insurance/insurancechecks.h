@@ -11,8 +11,8 @@
 // `upper` is a mapping row's field name in capitals, `def` the employee
 // table's field it is stored in.
 
-// Why a value cannot be stored as it stands (empty when it can): a control
-// character in a text, a negative number, days above 31 or with a fraction, a
+// Why a value cannot be stored as it stands (empty when it can): a character
+// of a text that the pair's code pages cannot hold, a negative number, days above 31 or with a fraction, a
 // marriage allowance that is no number.
 QString value_problem(const QString &upper, const DbfTable::Field &def, const QString &value);
 // Why the table refused a value: not a number, or wider than the field.
@@ -25,20 +25,30 @@ bool has_fraction(const QString &value);
 QString value_warning(const QString &upper, const QString &value);
 bool national_code_ok(const QString &code);
 
+// An issue or start date of 0, or any empty date, is not given: nothing to check.
+bool date_not_given(const QString &upper, const QString &text);
+// Days times the daily wage against the monthly wage, allowing the daily
+// wage's rounding: less than a rial a day, or 0.1 percent.
+bool wage_matches(double days, double daily, double monthly);
+
 // One employee record's values that the Organization's portal would reject,
 // none of which stops a list: a national code whose check digit fails, an
 // insurance number that is not 8 to 10 digits, days outside 0 to 31, a sex
-// other than the two words, a date that is no real Jalali day, a monthly wage
-// that is not days times the daily wage within one rial, an insurable total
-// that is not the monthly wage plus the insurable benefits. `value` gives a
-// field's text (upper-case name) as the office reads it (Persian decoded,
-// trimmed), nullopt for a field to leave unchecked.
+// other than the two words, a date that is no real Jalali day (yyyymmdd,
+// yy/mm/dd or yyyy/mm/dd), a monthly wage that is not days times the daily
+// wage (wage_matches), an insurable total that is not the monthly wage plus
+// the insurable benefits. `value` gives a field's text (upper-case name) as
+// the office reads it (Persian decoded, trimmed), nullopt for a field to leave
+// unchecked. `reason` is the same for every record with the note, `detail`
+// what this record adds.
 struct RecordWarning {
     QString field;
     QString text;
     QString reason;
+    QString detail;
 };
-QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value);
+QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value,
+                                              int currentJalaliYear);
 
 // Blanks around a text are padding in a dBase field: a text that is too wide
 // only because of them (" زن " in a three-letter field) is written without them.

@@ -3,6 +3,7 @@
 #include "data/apperror.h"
 #include "data/money.h"
 #include "dbase/dbftable.h"
+#include "insurance/dskdate.h"
 #include "insurance/insurancechecks.h"
 #include "persian/stom.h"
 
@@ -349,6 +350,8 @@ QString insurance_field_text(const DbfTable &table, const QString &field)
 QList<InsuranceNote> insurance_file_warnings(DbfTable &worker)
 {
     QList<InsuranceNote> notes;
+    const int year = current_jalali_year();
+    const bool hasId1 = worker.hasField(u"DSW_ID1"_s);
     for (int r = 0; r < worker.recordCount(); ++r) {
         worker.go(r);
         if (worker.isDeleted())
@@ -358,8 +361,9 @@ QList<InsuranceNote> insurance_file_warnings(DbfTable &worker)
                 return std::nullopt;
             return insurance_field_text(worker, field).trimmed();
         };
-        for (const RecordWarning &w : employee_record_warnings(value))
-            notes.append({r + 1, w.field, worker_field_title(w.field), w.text, w.reason});
+        const QString id1 = hasId1 ? worker.fieldText(u"DSW_ID1"_s).trimmed() : QString();
+        for (const RecordWarning &w : employee_record_warnings(value, year))
+            notes.append({r + 1, w.field, worker_field_title(w.field), w.text, w.reason, w.detail, id1});
     }
     if (worker.recordCount() > 0)
         worker.go(0);

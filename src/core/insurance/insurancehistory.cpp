@@ -23,7 +23,7 @@ QString InsuranceList::recordPair(const InsuranceSettings &s)
     r.employer_share = wholeRials(lastResult.employerShare);
     r.unemployment = wholeRials(lastResult.unemployment);
     r.employees = lastResult.employees;
-    r.notes = lastResult.warnings.count();
+    r.notes = lastResult.warnings.records(); // records needing review
     QList<OutputEmployee> employees;
     QString warning;
     try {

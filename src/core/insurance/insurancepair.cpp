@@ -5,8 +5,8 @@
 #include "insurance/insurancelist.h"
 
 #include "data/apperror.h"
-#include "data/messages.h"
 #include "data/mappingstore.h"
+#include "data/messages.h"
 #include "data/progress.h"
 #include "data/sitestore.h"
 #include "data/stagedoutput.h"
@@ -57,7 +57,8 @@ struct InsuranceList::Run {
     Totals totals;
     int men = 0, women = 0;
     InsuranceNotes problems;
-    InsuranceNotes warnings;
+    InsuranceNoteGroups warnings;
+    QList<InsuranceNote> rowWarnings; // of the row being read, until its insurance number is known
     QStringList unwritten;
     bool rowHasProblem = false;
     void problem(int row, const FieldPlan &p, const QString &text, const QString &reason);
@@ -89,7 +90,7 @@ struct InsuranceList::FieldPlan {
 
 void InsuranceList::Run::problem(int row, const FieldPlan &p, const QString &text, const QString &reason)
 {
-    problems.add({row, p.name, p.descr, text, reason});
+    problems.add({row, p.name, p.descr, text, reason, {}, {}});
     rowHasProblem = true;
 }
 
@@ -296,8 +297,10 @@ void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader,
             holder = p.fixed;
             break;
         case Kind::Date:
+            if (date_not_given(p.upper, cell))
+                break; // the field keeps its blanks
             holder = to_dsk_date(cell, m_jalaliYear);
-            if (!QStringView(cell).trimmed().isEmpty() && !valid_dsk_date(holder))
+            if (!valid_dsk_date(holder))
                 run.problem(row, p, cell, u"تاريخ معتبر نيست"_s);
             break;
         case Kind::Mapped:
@@ -319,12 +322,21 @@ void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader,
         holders << holder;
     }
     if (!anyValue)
-        run.problems.add({row, {}, {}, {}, u"همه ستونهاي اين رديف خالي است ، رديف پايان اطلاعات را بررسي کنيد"_s});
+        run.problems.add(
+            {row, {}, {}, {}, u"همه ستونهاي اين رديف خالي است ، رديف پايان اطلاعات را بررسي کنيد"_s, {}, {}});
     table.post();
-    if (!anyValue || run.rowHasProblem)
-        return;
-    addTotals(table, run.totals);
-    warnAbout(table, plan, holders, row, run);
+    if (anyValue && !run.rowHasProblem) {
+        addTotals(table, run.totals);
+        warnAbout(table, plan, holders, row, run);
+    }
+    // Each note names the record by its insurance number too.
+    const auto id1 =
+        std::find_if(plan.cbegin(), plan.cend(), [](const FieldPlan &p) { return p.upper == u"DSW_ID1"_s; });
+    for (InsuranceNote &n : run.rowWarnings) {
+        n.id1 = id1 != plan.cend() ? holders.at(id1 - plan.cbegin()).trimmed() : QString();
+        run.warnings.add(n);
+    }
+    run.rowWarnings.clear();
 }
 
 // Stores one field of the employee's record; a value the field cannot take
@@ -357,7 +369,7 @@ void InsuranceList::storeField(DbfTable &table, const FieldPlan &p, const QStrin
         run.problem(row, p, holder, field_error_reason(p.def, holder));
     }
     if (p.kind == Kind::Mapped && isNumeric(p.def.type) && p.def.decimals == 0 && has_fraction(holder))
-        run.warnings.add({row, p.name, p.descr, holder, u"اعشار دارد و گرد شد"_s});
+        run.rowWarnings.append({row, p.name, p.descr, holder, u"اعشار دارد و گرد شد"_s, {}, {}});
 }
 
 void InsuranceList::addTotals(const DbfTable &table, Totals &totals) const
@@ -411,10 +423,11 @@ void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &pla
             return table.fieldText(upper).trimmed();
         return std::nullopt;
     };
-    for (const RecordWarning &w : employee_record_warnings(value)) {
-        const auto p = std::find_if(plan.cbegin(), plan.cend(), [&w](const FieldPlan &f) { return f.upper == w.field; });
+    for (const RecordWarning &w : employee_record_warnings(value, m_jalaliYear)) {
+        const auto p =
+            std::find_if(plan.cbegin(), plan.cend(), [&w](const FieldPlan &f) { return f.upper == w.field; });
         const QString descr = p != plan.cend() && !p->descr.isEmpty() ? p->descr : worker_field_title(w.field);
-        run.warnings.add({row, p != plan.cend() ? p->name : w.field, descr, w.text, w.reason});
+        run.rowWarnings.append({row, p != plan.cend() ? p->name : w.field, descr, w.text, w.reason, w.detail, {}});
     }
 }
 
@@ -440,6 +453,16 @@ void InsuranceList::setSiteTexts(DbfTable &header, const Site &site)
 // The workshop's own values are checked once, before any row is read.
 QString InsuranceList::siteProblem(const QString &workerPath, const QString &headerPath, const Site &site)
 {
+    // A workshop saved before its texts were checked is refused here, never
+    // written with a control character or a "?".
+    const std::pair<QString, QString> texts[] = {{u"bime_no"_s, latinDigits(site.bime_no).trimmed()},
+                                                 {u"site_name"_s, TDM::kcorrect(site.site_name)},
+                                                 {u"farm"_s, TDM::kcorrect(site.farm)},
+                                                 {u"addr"_s, TDM::kcorrect(site.addr)}};
+    for (const auto &[column, value] : texts) {
+        if (const QString problem = site_value_problem(column, value); !problem.isEmpty())
+            return problem + u" ، آن را در مشخصات کارگاه درست کنيد"_s;
+    }
     DbfTable workers;
     workers.open(QFileInfo(workerPath).absolutePath(), kWorker, true);
     const int id = workers.fieldIndex(u"DSW_ID"_s);

@@ -236,12 +236,13 @@ void TfrmBimeFile::showProblems()
         lblProblems->setText(u"رکوردهاي نيازمند بررسي"_s);
         return;
     }
-    QList<InsuranceNote> notes;
-    showingErrors([&] { notes = insurance_file_warnings(m_worker); });
-    lblProblems->setText(u"رکوردهاي نيازمند بررسي : "_s + QString::number(notes.size()));
-    for (const InsuranceNote &n : notes) {
-        auto *item = new QListWidgetItem(n.line(), lstProblems);
-        item->setData(Qt::UserRole, n.row);
+    // One line per kind of note; choosing it shows its first record.
+    InsuranceNoteGroups notes;
+    showingErrors([&] { notes = group_insurance_notes(insurance_file_warnings(m_worker)); });
+    lblProblems->setText(u"رکوردهاي نيازمند بررسي : "_s + QString::number(notes.records()));
+    for (const InsuranceNoteGroup &g : std::as_const(notes.groups)) {
+        auto *item = new QListWidgetItem(g.line(), lstProblems);
+        item->setData(Qt::UserRole, g.first.first().row);
     }
     if (notes.isEmpty())
         new QListWidgetItem(u"همه رکوردها بررسي شد و مشکلي ديده نشد"_s, lstProblems);

@@ -5,6 +5,7 @@
 #include "data/messages.h"
 #include "data/tdm.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -107,6 +108,14 @@ bool TfrmSite::siteBeforePost(SiteRow &row, bool inserting)
     if (row.site_name.trimmed().isEmpty()) { // a name of blanks is no name
         ShowInformation(u"نام سايت را وارد کنيد"_s);
         edtName->setFocus();
+        return false;
+    }
+    if (const std::optional<SiteTextProblem> problem = site_text_problem(row)) {
+        ShowInformation(problem->message);
+        const QHash<QString, QLineEdit *> boxes = {{u"bime_no"_s, edtBimeNo},   {u"site_name"_s, edtName},
+                                                   {u"farm"_s, edtFarm},        {u"addr"_s, edtAddr},
+                                                   {u"bime_shobe"_s, edtShobe}, {u"shobe_name"_s, edtShobeName}};
+        boxes.value(problem->column, edtName)->setFocus();
         return false;
     }
     if (inserting) {

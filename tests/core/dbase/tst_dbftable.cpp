@@ -48,23 +48,28 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("layout");
+        QTest::addColumn<int>("recordLength");
+        // The Social Security Organization's published list-diskette layout.
         QTest::newRow("employees")
             << u"dskwor00.dbf"_s
-            << u"DSW_ID C10,DSW_YY N2,DSW_MM N2,DSW_LISTNO C12,DSW_ID1 C10,DSW_FNAME C60,"
+            << u"DSW_ID C10,DSW_YY N2,DSW_MM N2,DSW_LISTNO C12,DSW_ID1 C8,DSW_FNAME C60,"
                u"DSW_LNAME C60,DSW_DNAME C60,DSW_IDNO C15,DSW_IDPLC C30,DSW_IDATE C8,"
                u"DSW_BDATE C8,DSW_SEX C3,DSW_NAT C10,DSW_OCP C50,DSW_SDATE C8,DSW_EDATE C8,"
                u"DSW_DD N2,DSW_ROOZ N12,DSW_MAH N12,DSW_MAZ N12,DSW_MASH N12,DSW_TOTL N12,"
-               u"DSW_BIME N12,DSW_PRATE N2,DSW_JOB C6,PER_NATCOD C10,DSW_INC N12,DSW_SPOUSE C10"_s;
+               u"DSW_BIME N12,DSW_PRATE N2,DSW_JOB C6,PER_NATCOD C10,DSW_INC N12,DSW_SPOUSE C10"_s
+            << 469;
         QTest::newRow("header") << u"dskkar00.dbf"_s
                                 << u"DSK_ID C10,DSK_NAME C30,DSK_FARM C30,DSK_ADRS C40,DSK_KIND N1,DSK_YY N2,DSK_MM N2,"
                                    u"DSK_LISTNO C12,DSK_DISC C30,DSK_NUM N5,DSK_TDD N6,DSK_TROOZ N12,DSK_TMAH N12,"
                                    u"DSK_TMAZ N12,DSK_TMASH N12,DSK_TTOTL N12,DSK_TBIME N12,DSK_TKOSO N12,DSK_BIC N12,"
-                                   u"DSK_RATE N5,DSK_PRATE N2,DSK_BIMH N12,MON_PYM C3,DSK_INC N12,DSK_SPOUSE N12"_s;
+                                   u"DSK_RATE N5,DSK_PRATE N2,DSK_BIMH N12,MON_PYM C3,DSK_INC N12,DSK_SPOUSE N12"_s
+                                << 311;
     }
     void templatesHaveTheListLayout()
     {
         QFETCH(QString, name);
         QFETCH(QString, layout);
+        QFETCH(int, recordLength);
         DbfTable t;
         t.open(TestFolder::builtProgramFolder() + u"/bime"_s, name, true);
         QStringList got;
@@ -78,6 +83,7 @@ private slots:
         const QByteArray bytes = bytesOf(templatePath(name));
         QCOMPARE(quint8(bytes.at(0)), quint8(0x03));
         QCOMPARE(quint8(bytes.at(29)), quint8(0x7E));
+        QCOMPARE(quint8(bytes.at(10)) | quint8(bytes.at(11)) << 8, recordLength);
         QCOMPARE(bytes.size(), 32 + 32 * got.size() + 2);
         QVERIFY(bytes.endsWith("\x0d\x1a"));
     }
@@ -92,7 +98,7 @@ private slots:
         s.openCopy(t);
         QVERIFY(t.hasField(u"dsw_fname"_s));
         t.append();
-        t.setField(u"DSW_ID1"_s, u"0021004587"_s);
+        t.setField(u"DSW_ID1"_s, u"21004587"_s);
         t.setField(u"DSW_FNAME"_s, cp1256::decode(dosBytes));
         t.setField(u"DSW_DD"_s, u"31"_s);
         t.setField(u"DSW_ROOZ"_s, u"2388728"_s);
@@ -119,7 +125,7 @@ private slots:
         QCOMPARE(bytes.at(bytes.size() - 1), '\x1a');
         const QByteArray first = bytes.mid(headerLength, recordLength);
         QVERIFY(first.startsWith(' '));
-        QVERIFY(first.contains("0021004587" + dosBytes + QByteArray(52, ' ')));
+        QVERIFY(first.contains("21004587" + dosBytes + QByteArray(52, ' ')));
         QVERIFY(first.contains("31     2388728    74050568"));
 
         t.open(s.folder(), u"DSKWOR00.DBF"_s, true); // found regardless of case
@@ -288,14 +294,14 @@ private slots:
         DbfTable t;
         s.openCopy(t);
         t.append();
-        t.setField(u"DSW_ID1"_s, u"1234567890"_s);
+        t.setField(u"DSW_ID1"_s, u"12345678"_s);
         try {
-            t.setField(u"DSW_ID1"_s, u"12345678901"_s); // never cut: a cut number is another person
+            t.setField(u"DSW_ID1"_s, u"123456789"_s); // never cut: a cut number is another person
             QFAIL("accepted");
         } catch (const DbfFieldError &e) {
             QCOMPARE(e.field(), u"DSW_ID1"_s);
-            QCOMPARE(e.width(), 10);
-            QVERIFY(e.message().contains(u"DSW_ID1"_s) && e.message().contains(u"10"_s));
+            QCOMPARE(e.width(), 8);
+            QVERIFY(e.message().contains(u"DSW_ID1"_s) && e.message().contains(u"8"_s));
         }
         QVERIFY_THROWS_EXCEPTION(DbfFieldError, t.setField(u"DSW_SEX"_s, cp1256::decode("\x80\x81\x82\x83")));
         QVERIFY_THROWS_EXCEPTION(DbfFieldError, t.setNumber(u"DSW_MAH"_s, qQNaN()));
@@ -311,7 +317,7 @@ private slots:
         t.close();
         t.open(s.folder(), u"dskwor00.dbf"_s, true);
         t.go(0);
-        QCOMPARE(t.fieldText(u"DSW_ID1"_s), u"1234567890"_s); // the refused values left it alone
+        QCOMPARE(t.fieldText(u"DSW_ID1"_s), u"12345678"_s); // the refused values left it alone
 
         try {
             t.open(s.folder(), u"none.dbf"_s);

@@ -2,6 +2,7 @@
 // totals against the header, the records the portal would reject.
 
 #include "dbase/dbftable.h"
+#include "insurance/insurancechecks.h"
 #include "insurance/insurancefile.h"
 #include "insurancefixture.h"
 #include "pairfixture.h"
@@ -23,6 +24,29 @@ struct OpenPair {
         header.open(QFileInfo(pair.headerPath).path(), QFileInfo(pair.headerPath).fileName(), true);
     }
 };
+
+// The record checks of one field's text, as the viewer reads it.
+QStringList notesOn(const QString &field, const QString &text)
+{
+    QStringList out;
+    auto value = [&](const QString &f) { return f == field ? std::optional<QString>(text) : std::nullopt; };
+    for (const RecordWarning &w : employee_record_warnings(value, 1405))
+        out << w.field + u' ' + w.reason;
+    return out;
+}
+
+// The notes of a file pair, one line per kind: field, count, records.
+QStringList groupsOf(const InsuranceNoteGroups &groups, int rowOffset = 0)
+{
+    QStringList out;
+    for (const InsuranceNoteGroup &g : groups.groups) {
+        QStringList rows;
+        for (const InsuranceNote &n : g.first)
+            rows << QString::number(n.row - rowOffset) + u':' + n.id1;
+        out << g.field + u' ' + QString::number(g.records) + u' ' + rows.join(u',');
+    }
+    return out;
+}
 
 QStringList states(const InsuranceFileTotals &t)
 {
@@ -135,6 +159,113 @@ private slots:
                                      u"8 DSW_MASH 30000000"_s}));
     }
 
+    // Dates in every form real files carry, read as Jalali days.
+    void recordDates_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("yy/mm/dd") << u"DSW_BDATE"_s << u"50/06/01"_s << false;
+        QTest::newRow("31 Ordibehesht") << u"DSW_BDATE"_s << u"61/02/31"_s << false;
+        QTest::newRow("yyyymmdd") << u"DSW_BDATE"_s << u"13650509"_s << false;
+        QTest::newRow("yyyy/mm/dd") << u"DSW_SDATE"_s << u"1399/07/01"_s << false;
+        QTest::newRow("yyyy-mm-dd") << u"DSW_SDATE"_s << u"1399-07-01"_s << false;
+        QTest::newRow("this century") << u"DSW_EDATE"_s << u"03/09/20"_s << false;
+        QTest::newRow("issue date 0") << u"DSW_IDATE"_s << u"0"_s << false;
+        QTest::newRow("start date 0") << u"DSW_SDATE"_s << u"0"_s << false;
+        QTest::newRow("empty") << u"DSW_EDATE"_s << u""_s << false;
+        QTest::newRow("birth date 0") << u"DSW_BDATE"_s << u"0"_s << true;
+        QTest::newRow("month 13") << u"DSW_BDATE"_s << u"65/13/45"_s << true;
+        QTest::newRow("31 Mehr") << u"DSW_SDATE"_s << u"1403/07/31"_s << true;
+        QTest::newRow("30 Esfand, no leap year") << u"DSW_BDATE"_s << u"02/12/30"_s << true;
+        QTest::newRow("30 Esfand, leap year") << u"DSW_BDATE"_s << u"03/12/30"_s << false;
+        QTest::newRow("yymmdd") << u"DSW_BDATE"_s << u"650509"_s << true;
+        QTest::newRow("letters") << u"DSW_IDATE"_s << u"abcdefgh"_s << true;
+    }
+    void recordDates()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(bool, noted);
+        QCOMPARE(notesOn(field, text), noted ? QStringList{field + u" تاريخ معتبر نيست"_s} : QStringList());
+    }
+
+    // Days times the daily wage may miss the monthly wage by the daily wage's
+    // rounding; a real difference is noted.
+    void wageRounding_data()
+    {
+        QTest::addColumn<double>("days");
+        QTest::addColumn<double>("daily");
+        QTest::addColumn<double>("monthly");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("exact") << 30.0 << 1000000.0 << 30000000.0 << true;
+        QTest::newRow("10 rials short in 30 days") << 30.0 << 3472222.0 << 104166670.0 << true;
+        QTest::newRow("29 rials in 30 days") << 30.0 << 1000.0 << 30029.0 << true;
+        QTest::newRow("0.1 percent") << 31.0 << 10000000.0 << 310300000.0 << true;
+        QTest::newRow("above 0.1 percent") << 31.0 << 10000000.0 << 310400000.0 << false;
+        QTest::newRow("half a million") << 30.0 << 2592593.0 << 78277780.0 << false;
+        QTest::newRow("no days, a wage") << 0.0 << 1000.0 << 5000.0 << false;
+        QTest::newRow("no days, no wage") << 0.0 << 1000.0 << 0.0 << true;
+    }
+    void wageRounding()
+    {
+        QFETCH(double, days);
+        QFETCH(double, daily);
+        QFETCH(double, monthly);
+        QFETCH(bool, matches);
+        QCOMPARE(wage_matches(days, daily, monthly), matches);
+    }
+
+    // Pairs other programs wrote in the published layout: yy/mm/dd dates,
+    // issue dates of 0 and rounded daily wages give no note; the three real
+    // wage differences are one line naming their records.
+    void otherProgramsPairsWithoutFalseAlarms()
+    {
+        PairFixture f;
+        OpenPair p(find_insurance_pair(f.file(u"published"_s, u"dskwor00.dbf"_s)));
+        QVERIFY(insurance_file_totals(p.worker, p.header).allEqual());
+        const InsuranceNoteGroups groups = group_insurance_notes(insurance_file_warnings(p.worker));
+        QCOMPARE(groupsOf(groups), QStringList{u"DSW_MAH 3 5:32085159,7:32625445,9:33165731"_s});
+        QCOMPARE(groups.records(), 3);
+        const QString line = groups.lines().first();
+        QVERIFY2(line.contains(u"در 3 رکورد : رديف 5 ("_s), qPrintable(line));
+
+        OpenPair bad(find_insurance_pair(f.file(u"baddate"_s, u"dskwor00.dbf"_s)));
+        QStringList dates;
+        for (const InsuranceNote &n : insurance_file_warnings(bad.worker)) {
+            if (n.field == u"DSW_BDATE"_s)
+                dates << QString::number(n.row) + u' ' + n.text + u' ' + n.reason;
+        }
+        QCOMPARE(dates, QStringList{u"3 65/13/45 تاريخ معتبر نيست"_s});
+    }
+
+    // More than five records of a kind: the first five, and how many more.
+    void groupsShowFiveRecords()
+    {
+        InsuranceNoteGroups groups;
+        for (int row = 1; row <= 7; ++row) {
+            groups.add({row, u"DSW_SEX"_s, u"جنسيت"_s, u"M"_s, u"x"_s, {}, QString::number(row * 11)});
+            if (row == 2)
+                groups.add({row, u"PER_NATCOD"_s, u"کد ملي"_s, u"1"_s, u"y"_s, {}, u"22"_s});
+        }
+        QCOMPARE(groups.records(), 7);
+        QCOMPARE(groupsOf(groups), (QStringList{u"DSW_SEX 7 1:11,2:22,3:33,4:44,5:55"_s, u"PER_NATCOD 1 2:22"_s}));
+        QVERIFY(groups.lines().first().endsWith(u" و 2 رکورد ديگر"_s));
+    }
+
+    // The older layouts of 31 and 26 fields read as they always did.
+    void olderLayoutsStillRead()
+    {
+        PairFixture f;
+        OpenPair p(find_insurance_pair(f.file(u"older"_s, u"dskkar00.dbf"_s)));
+        QCOMPARE(p.worker.fields().size(), 31);
+        QCOMPARE(p.header.fields().size(), 26);
+        const InsuranceFileTotals t = insurance_file_totals(p.worker, p.header);
+        QCOMPARE(states(t), u"= = = = = = = - = = ="_s.split(u' '));
+        QCOMPARE(t.labels[7].text(), u"جمع کسور : 6,104,000"_s);
+        QVERIFY(insurance_file_warnings(p.worker).isEmpty());
+    }
+
     // A pair our own insurance list wrote reads back with every total equal,
     // and the list's warnings are the viewer's, record for record.
     void ourOwnListReadsBack()
@@ -151,13 +282,11 @@ private slots:
         QCOMPARE(t.records, 4);
         QVERIFY(t.allEqual());
         QCOMPARE(states(t).count(u"="_s), 10); // all but the deductions, which the header does not total
-        QStringList fromList, fromFile;
-        for (const InsuranceNote &n : list.lastResult.warnings.first)
-            fromList << QString::number(n.row - 3) + u' ' + n.field + u' ' + n.text + u' ' + n.reason;
-        for (const InsuranceNote &n : insurance_file_warnings(p.worker))
-            fromFile << QString::number(n.row) + u' ' + n.field + u' ' + n.text + u' ' + n.reason;
-        QCOMPARE(fromFile, fromList);
-        QCOMPARE(fromFile.size(), 4);
+        // The workbook's rows 4 to 7 are the file's records 1 to 4.
+        const QStringList fromFile = groupsOf(group_insurance_notes(insurance_file_warnings(p.worker)));
+        QCOMPARE(groupsOf(list.lastResult.warnings, 3), fromFile);
+        QCOMPARE(fromFile,
+                 (QStringList{u"PER_NATCOD 3 1:12345678,2:23456789,3:34567890"_s, u"DSW_SEX 1 4:45678901"_s}));
     }
 
     void missingFieldStopsTheLoad()

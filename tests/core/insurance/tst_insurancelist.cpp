@@ -109,7 +109,7 @@ private slots:
         QCOMPARE(w.fieldNumber(u"DSW_YY"_s), 3.0); // "03" in a numeric field of width 2
         QCOMPARE(w.fieldNumber(u"DSW_MM"_s), 9.0);
         QCOMPARE(w.fieldText(u"DSW_LISTNO"_s), u"01"_s);
-        QCOMPARE(w.fieldText(u"DSW_ID1"_s), u"1234567890"_s);
+        QCOMPARE(w.fieldText(u"DSW_ID1"_s), u"12345678"_s);
         QCOMPARE(bytesHex(w.fieldText(u"DSW_FNAME"_s)), u"A2 F5 9F F5"_s); // محمد
         QCOMPARE(bytesHex(w.fieldText(u"DSW_DNAME"_s)), u"FC F3 E4"_s);    // علی
         QCOMPARE(w.fieldText(u"DSW_IDATE"_s), u"13900115"_s);
@@ -160,7 +160,7 @@ private slots:
         const QJsonObject wor = dbfread(f.out() + u"dskwor00.dbf"_s);
         const QJsonArray recs = wor[u"records"_s].toArray();
         QCOMPARE(recs.size(), 4);
-        QCOMPARE(hexText(recs[0].toObject()[u"DSW_ID1"_s].toString()), u"1234567890"_s);
+        QCOMPARE(hexText(recs[0].toObject()[u"DSW_ID1"_s].toString()), u"12345678"_s);
         QCOMPARE(recs[0].toObject()[u"DSW_FNAME"_s].toString().left(8), u"a2f59ff5"_s);
         const QJsonObject kar = dbfread(f.out() + u"dskkar00.dbf"_s);
         QCOMPARE(hexText(kar[u"records"_s].toArray()[0].toObject()[u"DSK_TMASH"_s].toString()), u"134500000"_s);
@@ -175,11 +175,17 @@ private slots:
         QVERIFY(r.summary().contains(u"جمع دستمزد و مزاياي مشمول : 134,500,000 ريال"_s));
         QVERIFY(r.unwrittenFields.isEmpty());
         const QString badCode = u"کد ملي معتبر نيست (رقم کنترل)"_s;
+        // One line per kind of note, naming its records by row and insurance number.
+        QCOMPARE(r.warnings.records(), 4);
+        auto row = [](int n, const QString &id1) {
+            return u"رديف "_s + QString::number(n) + u" ("_s + quoted(id1) + u')';
+        };
         QCOMPARE(r.warnings.lines(),
-                 (QStringList{problemLine(4, u"PER_NATCOD"_s, u"کد ملي"_s, u"0012345678"_s, badCode),
-                              problemLine(5, u"PER_NATCOD"_s, u"کد ملي"_s, u"0023456789"_s, badCode),
-                              problemLine(6, u"PER_NATCOD"_s, u"کد ملي"_s, u"0034567890"_s, badCode),
-                              problemLine(7, u"DSW_SEX"_s, u"جنسيت"_s, u"آقا"_s, u"جنسيت «مرد» يا «زن» نيست"_s)}));
+                 (QStringList{isolated(u"PER_NATCOD"_s) + u" (کد ملي) : "_s + badCode + u" ، در 3 رکورد : "_s +
+                                  row(4, u"12345678"_s) + u" ، "_s + row(5, u"23456789"_s) + u" ، "_s +
+                                  row(6, u"34567890"_s),
+                              isolated(u"DSW_SEX"_s) + u" (جنسيت) : جنسيت «مرد» يا «زن» نيست ، در 1 رکورد : "_s +
+                                  row(7, u"45678901"_s)}));
     }
 
     void savesTheBoxesAsDefaults()
@@ -356,6 +362,9 @@ private slots:
         QTest::newRow("a row problem") << u"row"_s << kProblems;
         QTest::newRow("a workshop value too long")
             << u"site"_s << u"نشاني کارگاه بيش از 40 حرف است ، آن را در مشخصات کارگاه کوتاه کنيد"_s;
+        QTest::newRow("a control character in the employer")
+            << u"farm"_s << u"کارفرما : حرف کنترلي U+0009 (Tab) دارد ، آن را در مشخصات کارگاه درست کنيد"_s;
+        QTest::newRow("letters in the workshop's code") << u"code"_s << u"کد کارگاه بايد فقط رقم باشد"_s;
         QTest::newRow("no workbook at all") << u"garbage"_s << QString();
         QTest::newRow("a wrong password") << u"password"_s << QString();
         QTest::newRow("a missing template") << u"template"_s << QString();
@@ -384,6 +393,13 @@ private slots:
         if (failure == u"site"_s) {
             QSqlQuery q(f.folder.dm().UniConnection1());
             TDM::run(q, u"update site set addr = :a where site_code = 2"_s, {{u"a"_s, QString(41, QChar(0x0628))}});
+        }
+        if (failure == u"farm"_s || failure == u"code"_s) {
+            // A workshop saved before its texts were checked.
+            QSqlQuery q(f.folder.dm().UniConnection1());
+            TDM::run(q, failure == u"farm"_s
+                            ? u"update site set farm = 'شرکت' || char(9) || 'نمونه' where site_code = 2"_s
+                            : u"update site set bime_no = '?ABC' where site_code = 2"_s);
         }
         if (failure == u"garbage"_s)
             s.excel_file = f.folder.file(u"payroll.db"_s);
@@ -470,45 +486,68 @@ private slots:
 
     void everyProblemNamed()
     {
-        // Rows 20 to 34 of the test workbook hold one fault each: one message
+        // Rows 20 to 36 of the test workbook hold one fault each: one message
         // names them all, and nothing is written.
         Fixture f;
         InsuranceList list(f.folder.dm());
         InsuranceSettings s = testSettings(f.dest.path());
         s.start_no = u"20"_s;
-        s.end_no = u"34"_s;
+        s.end_no = u"36"_s;
         QVERIFY(!list.generate(s));
         const QString notNumber = u"عدد نيست"_s, negative = u"منفي است"_s, badDate = u"تاريخ معتبر نيست"_s;
-        const QString control = u"حرف کنترلي (مانند Tab يا سطر جديد) دارد"_s;
+
         const QString days = u"روزهاي کارکرد"_s, name = u"نام"_s;
         const QStringList expected = {
             kProblems,
             problemLine(20, u"DSW_ROOZ"_s, u"دستمزد روزانه"_s, u"12a"_s, notNumber),
             problemLine(21, u"DSW_FNAME"_s, name, QString(40, QChar(0x0628)) + QChar(0x2026),
                         u"براي فيلد با طول 60 بلند است"_s),
-            problemLine(22, u"DSW_ID1"_s, u"شماره بيمه"_s, u"12345678901"_s, u"براي فيلد با طول 10 بلند است"_s),
+            problemLine(22, u"DSW_ID1"_s, u"شماره بيمه"_s, u"12345678901"_s, u"براي فيلد با طول 8 بلند است"_s),
             problemLine(23, u"DSW_MAH"_s, u"دستمزد ماهانه"_s, u"-5000"_s, negative),
             problemLine(24, u"DSW_DD"_s, days, u"-3"_s, negative),
             problemLine(25, u"DSW_DD"_s, days, u"32"_s, u"بيش از 31 روز است"_s),
             problemLine(26, u"DSW_DD"_s, days, u"30.5"_s, u"روز کارکرد اعشاري است"_s),
             problemLine(27, u"DSW_BDATE"_s, u"تاريخ تولد"_s, u"1365/13/45"_s, badDate),
             problemLine(28, u"DSW_IDATE"_s, u"تاريخ صدور"_s, u"abcdefgh"_s, badDate),
-            problemLine(29, u"DSW_FNAME"_s, name, u"علي\u2409رضا"_s, control),
-            problemLine(30, u"DSW_LNAME"_s, u"نام خانوادگي"_s, u"نوري\u240Aزاده"_s, control),
+            problemLine(29, u"DSW_FNAME"_s, name, u"علي\u2409رضا"_s, u"حرف کنترلي U+0009 (Tab) دارد"_s),
+            problemLine(30, u"DSW_LNAME"_s, u"نام خانوادگي"_s, u"نوري\u240Aزاده"_s,
+                        u"حرف کنترلي U+000A (سطر جديد) دارد"_s),
             u"رديف 31 : همه ستونهاي اين رديف خالي است ، رديف پايان اطلاعات را بررسي کنيد"_s,
             problemLine(32, u"DSW_SPOUSE"_s, u"حق تاهل"_s, u"1,000"_s, notNumber),
             problemLine(33, u"DSW_BIME3"_s, u"بيمه بيکاري"_s, u"12x"_s, notNumber),
             problemLine(34, u"DSW_BIME20"_s, u"حق بيمه سهم کارفرما"_s, u"1,500,000"_s, notNumber),
+            // Never written as "?": the character is named.
+            problemLine(35, u"DSW_FNAME"_s, name, u"علي\U0001F600"_s,
+                        u"نويسه U+1F600 دارد که در کد صفحه فايل بيمه نيست"_s),
+            problemLine(36, u"DSW_LNAME"_s, u"نام خانوادگي"_s, u"رضا\u202E"_s,
+                        u"نويسه نامرئي U+202E دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s),
         };
         QCOMPARE(f.dialogs.lastText().split(u"\r\n"_s), expected);
         QVERIFY(entries(f.dest.path()).isEmpty());
+    }
+
+    void unknownDatesAreNotGiven()
+    {
+        // Row 38 carries an issue date and a start date of 0: written blank, no problem.
+        Fixture f;
+        InsuranceList list(f.folder.dm());
+        InsuranceSettings s = testSettings(f.dest.path());
+        s.start_no = u"38"_s;
+        s.end_no = u"38"_s;
+        QVERIFY2(list.generate(s), qPrintable(f.dialogs.lastText()));
+        DbfTable w;
+        w.open(f.out(), u"dskwor00.dbf"_s, true);
+        w.go(0);
+        QCOMPARE(w.fieldText(u"DSW_IDATE"_s).trimmed(), QString());
+        QCOMPARE(w.fieldText(u"DSW_SDATE"_s).trimmed(), QString());
+        QCOMPARE(w.fieldText(u"DSW_BDATE"_s), u"13700101"_s);
     }
 
     void longListsAreCut()
     {
         InsuranceNotes notes;
         for (int row = 1; row <= 53; ++row)
-            notes.add({row, {}, {}, {}, u"x"_s});
+            notes.add({row, {}, {}, {}, u"x"_s, {}, {}});
         QCOMPARE(notes.count(), 53);
         const QStringList lines = notes.lines();
         QCOMPARE(lines.size(), 51);
@@ -570,9 +609,18 @@ private slots:
         QCOMPARE(h.fieldNumber(u"DSK_TBIME"_s), bime);
         QCOMPARE(h.fieldNumber(u"DSK_TDD"_s), dd);
         QCOMPARE(list.male_num + list.female_num, w.recordCount());
-        // The shipped mapping enables deductions, which the Organization's layout has no field for.
+        // The shipped mapping maps nothing the Organization's layout lacks.
+        QCOMPARE(list.lastResult.unwrittenFields, QStringList());
+
+        // A field of the office's own mapping that the layout lacks is named,
+        // with where to unmap it.
+        QSqlQuery q(folder.dm().UniConnection1());
+        TDM::run(
+            q, u"insert into dskwor(site_code, line_no, bime_field, descr, excel_col, for_bime, enabled, dos_convert) "
+               u"values (1, 70, 'DSW_KOSO', 'کسور', 'AV', 1, 1, 0)"_s);
+        QVERIFY2(list.generate(s), qPrintable(dialogs.texts().join(u" | "_s)));
         QCOMPARE(list.lastResult.unwrittenFields, QStringList{u"DSW_KOSO (کسور)"_s});
-        QVERIFY(list.lastResult.summary().contains(u"DSW_KOSO (کسور)"_s));
+        QVERIFY(list.lastResult.summary().contains(u"«تطبيق ستونهاي اکسل»"_s));
     }
 
     void commandLine()

@@ -1,6 +1,7 @@
 // The Iran System code page: writing, reading, and the round trip of real text.
 
 #include "persian/codepage1256.h"
+#include "persian/dostextcheck.h"
 #include "persian/stom.h"
 
 #include <QTest>
@@ -34,6 +35,8 @@ private slots:
     void myFunc();
     void isEnglish();
     void emptyText();
+    void textsThePairCannotHold_data();
+    void textsThePairCannotHold();
 };
 
 void TstDosPage::wintodos_data()
@@ -202,6 +205,39 @@ void TstDosPage::emptyText()
 {
     QCOMPARE(TStoM::wintodos(QString()), QString());
     QCOMPARE(TStoM::dostowin(QString()), QString());
+}
+
+// What may not go into a text of the insurance pair is named by its code;
+// what the code pages hold passes.
+void TstDosPage::textsThePairCannotHold_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("Persian, digits, comma") << u"شرکت نمونه ، پلاک ۱۲ - 3/4 ؟"_s << QString();
+    QTest::newRow("a question mark") << u"?"_s << QString();
+    QTest::newRow("tab") << u"الف\tب"_s << u"حرف کنترلي U+0009 (Tab) دارد"_s;
+    QTest::newRow("line feed") << u"الف\nب"_s << u"حرف کنترلي U+000A (سطر جديد) دارد"_s;
+    QTest::newRow("carriage return") << u"الف\rب"_s << u"حرف کنترلي U+000D (سطر جديد) دارد"_s;
+    QTest::newRow("ESC") << u"\x1b[2J"_s << u"حرف کنترلي U+001B (ESC) دارد"_s;
+    QTest::newRow("NUL") << QString(QChar(0)) << u"حرف کنترلي U+0000 (NUL) دارد"_s;
+    QTest::newRow("C1 control") << QString(QChar(0x85)) << u"حرف کنترلي U+0085 دارد"_s;
+    QTest::newRow("right-to-left override")
+        << u"الف\u202Eب"_s << u"نويسه نامرئي U+202E دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
+    QTest::newRow("zero-width non-joiner")
+        << u"مي\u200Cروم"_s << u"نويسه نامرئي U+200C دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
+    QTest::newRow("emoji") << u"علی\U0001F600"_s << u"نويسه U+1F600 دارد که در کد صفحه فايل بيمه نيست"_s;
+    QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << u"نويسه U+FFFD دارد (متن UTF-8 نامعتبر)"_s;
+    QTest::newRow("invalid UTF-8") << QString::fromUtf8("a\xff") << u"نويسه U+FFFD دارد (متن UTF-8 نامعتبر)"_s;
+    QTest::newRow("Chinese") << u"中"_s << u"نويسه U+4E2D دارد که در کد صفحه فايل بيمه نيست"_s;
+}
+
+void TstDosPage::textsThePairCannotHold()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    QCOMPARE(dos_text_problem(text), problem);
+    // Texts that never reach the pair are held to their control characters only.
+    QCOMPARE(control_character_problem(text).isEmpty(), !problem.startsWith(u"حرف کنترلي"_s));
 }
 
 QTEST_APPLESS_MAIN(TstDosPage)

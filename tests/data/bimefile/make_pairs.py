@@ -13,6 +13,14 @@ writes
       DSW_SPOUSE, DSK_INC, DSK_SPOUSE, DSW_KOSO; totals equal
   off/...00.dbf  the clean pair with DSK_TMAH one ten-thousandth above the sum
   faults/...00.dbf  one record fault of each kind the checks know, totals equal
+  published/...00.dbf  the layout the Organization publishes today (employees
+      29 fields, DSW_ID1 eight characters, 469-byte records; header 25 fields,
+      311 bytes), as other programs fill it: dates as yy/mm/dd, issue dates of
+      0, daily wages rounded to the rial (days x daily wage misses the monthly
+      wage by a few rials), and three monthly wages that really differ
+  baddate/...00.dbf  the published pair with one birth date 65/13/45
+  older/...00.dbf  the older layout of 31 and 26 fields (DSW_KOSO, DSW_BIME20,
+      DSK_TBIM20), totals equal
 and prints the expected sums as JSON.
 """
 import json
@@ -57,6 +65,26 @@ HEADER_BASE = [
     ("DSK_BIMH", "N", 12, 0), ("MON_PYM", "C", 3, 0),
 ]
 HEADER_WIDE = HEADER_BASE + [("DSK_INC", "N", 12, 0), ("DSK_SPOUSE", "N", 12, 0)]
+HEADER_OLDER = HEADER_WIDE + [("DSK_TBIM20", "N", 12, 0)]
+
+# The layout the Organization publishes for the list diskette.
+# The insurance number is eight characters wide there; the marriage allowance is text.
+WORKER_PUBLISHED = [("DSW_ID1", "C", 8, 0) if f[0] == "DSW_ID1" else f for f in WORKER_BASE] + [
+    ("DSW_INC", "N", 12, 0), ("DSW_SPOUSE", "C", 10, 0),
+]
+HEADER_PUBLISHED = [
+    ("DSK_ID", "C", 10, 0), ("DSK_NAME", "C", 30, 0), ("DSK_FARM", "C", 30, 0),
+    ("DSK_ADRS", "C", 40, 0), ("DSK_KIND", "N", 1, 0), ("DSK_YY", "N", 2, 0),
+    ("DSK_MM", "N", 2, 0), ("DSK_LISTNO", "C", 12, 0), ("DSK_DISC", "C", 30, 0),
+    ("DSK_NUM", "N", 5, 0), ("DSK_TDD", "N", 6, 0), ("DSK_TROOZ", "N", 12, 0),
+    ("DSK_TMAH", "N", 12, 0), ("DSK_TMAZ", "N", 12, 0), ("DSK_TMASH", "N", 12, 0),
+    ("DSK_TTOTL", "N", 12, 0), ("DSK_TBIME", "N", 12, 0), ("DSK_TKOSO", "N", 12, 0),
+    ("DSK_BIC", "N", 12, 0), ("DSK_RATE", "N", 5, 0), ("DSK_PRATE", "N", 2, 0),
+    ("DSK_BIMH", "N", 12, 0), ("MON_PYM", "C", 3, 0), ("DSK_INC", "N", 12, 0),
+    ("DSK_SPOUSE", "N", 12, 0),
+]
+assert 1 + sum(w for _, _, w, _ in WORKER_PUBLISHED) == 469 and len(WORKER_PUBLISHED) == 29
+assert 1 + sum(w for _, _, w, _ in HEADER_PUBLISHED) == 311 and len(HEADER_PUBLISHED) == 25
 
 
 def national_code(first9):
@@ -97,6 +125,35 @@ FAULTS = [
     employee("67890123", "علی", "رضایی", "مرد", 30, 1000000, 0, DSW_MAH=29000000, DSW_MASH=29000000),
     employee("78901234", "علی", "رضایی", "مرد", 30, 1000000, 500000, DSW_MASH=30000000),
 ]
+
+
+
+def published(i, monthly, dd, bdate, idate, wage_off=0):
+    """An employee as another program writes the published layout: the daily
+    wage is the monthly wage divided and rounded to the rial."""
+    rooz = round(monthly / dd)
+    rec = employee("%08d" % (31004587 + i * 270143), "علی", "رضایی", "زن" if i % 3 == 0 else "مرد", dd, rooz, 0)
+    mah = monthly + wage_off
+    rec.update({"DSW_MAH": mah, "DSW_MASH": mah, "DSW_TOTL": mah, "DSW_BIME": mah * 7 // 100,
+                "DSW_BDATE": bdate, "DSW_IDATE": idate, "DSW_SDATE": "99/01/01", "DSW_SPOUSE": 0})
+    return rec
+
+
+# Monthly wages that no whole daily wage gives exactly: 104,166,670 over 30
+# days is 3,472,222.33 a day, and 30 x 3,472,222 falls 10 rials short.
+PUBLISHED = [
+    published(0, 104166670, 30, "50/06/01", "0"),
+    published(1, 95000005, 31, "61/02/31", "70/01/15"),
+    published(2, 88888890, 29, "13650509", "0"),
+    published(3, 120000010, 31, "13700101", "13901229"),
+    published(4, 77777780, 30, "02/05/09", "0", wage_off=500000),
+    published(5, 66666670, 31, "55/11/30", "0"),
+    published(6, 99999999, 31, "59/07/01", "0", wage_off=-250000),
+    published(7, 45000000, 15, "80/12/29", "0"),
+    published(8, 110000000, 31, "48/03/31", "0", wage_off=1000000),
+]
+BADDATE = [dict(r) for r in PUBLISHED]
+BADDATE[2]["DSW_BDATE"] = "65/13/45"
 
 
 def field_bytes(kind, width, dec, value):
@@ -157,6 +214,13 @@ def main():
           header_for(CLEAN, True, 0.0001))
     write(os.path.join(out, "faults"), "dskwor00.dbf", "dskkar00.dbf", WORKER_WIDE, HEADER_WIDE, FAULTS,
           header_for(FAULTS, True))
+    write(os.path.join(out, "published"), "dskwor00.dbf", "dskkar00.dbf", WORKER_PUBLISHED, HEADER_PUBLISHED,
+          PUBLISHED, header_for(PUBLISHED, True))
+    write(os.path.join(out, "baddate"), "dskwor00.dbf", "dskkar00.dbf", WORKER_PUBLISHED, HEADER_PUBLISHED,
+          BADDATE, header_for(BADDATE, True))
+    older = header_for(CLEAN, True)
+    older["DSK_TBIM20"] = older["DSK_TKOSO"]
+    write(os.path.join(out, "older"), "dskwor00.dbf", "dskkar00.dbf", WORKER_WIDE, HEADER_OLDER, CLEAN, older)
     h = header_for(CLEAN, True)
     print(json.dumps({k: h[k] for k in ("DSK_NUM", "DSK_TDD", "DSK_TMAH", "DSK_TMASH", "DSK_INC", "DSK_SPOUSE")}))
 

@@ -22,17 +22,17 @@ CAPTIONS = [
 # Persian yeh and keheh as a clerk types them; the list turns them into the
 # program's own forms before converting.
 EMPLOYEES = [
-    [1, "1234567890", "محمد", "رضایی", "علی", "123", "تهران", "1390/01/15", "65/05/09", "مرد",
+    [1, "12345678", "محمد", "رضایی", "علی", "123", "تهران", "1390/01/15", "65/05/09", "مرد",
      "ایرانی", "کارگر", "1400/01/01", "", 31, 1000000, 31000000, 5000000, 36000000, 40000000,
      2520000, 0, "123456", "0012345678", 1000, 500000, 7200000, 1080000],
-    [2, "2345678901", "زهرا", "کریمی", "حسن", "456", "شیراز", "1402/05/09",
+    [2, "23456789", "زهرا", "کریمی", "حسن", "456", "شیراز", "1402/05/09",
      datetime.datetime(1990, 3, 21), " زن ", "ایرانی", "منشی", "1401/07/01", "", 30, 900000,
      27000000, 3000000, 30000000, 30000000, 2100000, 0, "654321", "0023456789", 1200, 0,
      1500000, 900000],
-    [3, "3456789012", "سارا", "احمدی", "رضا", "789", "مشهد", "1395/11/30", "020509", "زن",
+    [3, "34567890", "سارا", "احمدی", "رضا", "789", "مشهد", "1395/11/30", "020509", "زن",
      "ایرانی", "حسابدار", "1403/01/01", "1403/09/20", 20, 1100000, 22000000, 0, 22000000, 22000000,
      1540000, 0, "222333", "0034567890", 0, "250000", 4400000, 660000],
-    [4, "4567890123", "John", "Smith", "Peter", "1000", "London", "13950101", "1360/02/03", "آقا",
+    [4, "45678901", "John", "Smith", "Peter", "1000", "London", "13950101", "1360/02/03", "آقا",
      "انگلیسی", "مشاور", "1402/01/01", "", 31, 1500000, 46500000, 0, 46500000, 50000000,
      3255000, 0, "999999", "0045678901", "", "", "", ""],
 ]
@@ -40,9 +40,10 @@ EMPLOYEES = [
 TOTALS = ["", "", "جمع", "", "", "", "", "", "", "", "", "", "", "",
           112, "", 126500000, 8000000, 134500000, 142000000, 9415000]
 
-# Ro# Rows read alone by the error cases: row 11 is a good row; rows 20 to 34
+# Rows read alone by the error cases: row 11 is a good row, row 38 one with
+# dates of 0; rows 20 to 36
 # hold one fault each, in the order of FAULTS (row 31 is left empty).
-GOOD = [5, "5678901234", "مریم", "نوری", "احمد", "11", "قم", "1390/01/01", "1370/01/01", "زن",
+GOOD = [5, "56789012", "مریم", "نوری", "احمد", "11", "قم", "1390/01/01", "1370/01/01", "زن",
         "ایرانی", "کارگر", "1400/01/01", "", 31, 1000, 31000, 0, 31000, 31000, 2170, 0, "1", "1", "", "",
         "", ""]
 COLUMN = {"ID1": 1, "FNAME": 2, "LNAME": 3, "IDATE": 7, "BDATE": 8, "DD": 14, "ROOZ": 15, "MAH": 16,
@@ -63,11 +64,17 @@ FAULTS = [
     ("SPOUSE", "1,000"),         # 32: a marriage allowance with a thousands separator
     ("BIME3", "12x"),            # 33: an unemployment share that is no number
     ("BIME20", "1,500,000"),     # 34: an employer share with thousands separators
+    ("FNAME", "علی\U0001F600"),   # 35: an emoji, which no code page of the pair holds
+    ("LNAME", "رضا\u202e"),       # 36: a right-to-left override, invisible
 ]
 
 
 def error_rows():
     rows = {11: GOOD}
+    # Row 38: issue and start dates of 0, which other programs write for "not known".
+    unknown = list(GOOD)
+    unknown[0], unknown[7], unknown[12] = 38, 0, "0"
+    rows[38] = unknown
     for i, fault in enumerate(FAULTS):
         if fault is None:
             continue

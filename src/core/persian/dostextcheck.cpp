@@ -1,0 +1,71 @@
+#include "persian/dostextcheck.h"
+
+#include "persian/codepage1256.h"
+
+#include <QList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString codeOf(char32_t u)
+{
+    return u"U+"_s + QString::number(u, 16).toUpper().rightJustified(4, u'0');
+}
+
+bool isControl(char32_t u)
+{
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+QString controlName(char32_t u)
+{
+    switch (u) {
+    case 0x09:
+        return u"Tab"_s;
+    case 0x0A:
+    case 0x0D:
+        return u"سطر جديد"_s;
+    case 0x1B:
+        return u"ESC"_s;
+    case 0x00:
+        return u"NUL"_s;
+    default:
+        return {};
+    }
+}
+
+QString controlProblem(char32_t u)
+{
+    const QString name = controlName(u);
+    return u"حرف کنترلي "_s + codeOf(u) + (name.isEmpty() ? QString() : u" ("_s + name + u')') + u" دارد"_s;
+}
+
+} // namespace
+
+QString control_character_problem(const QString &text)
+{
+    for (const char32_t u : text.toUcs4()) {
+        if (isControl(u))
+            return controlProblem(u);
+    }
+    return {};
+}
+
+QString dos_text_problem(const QString &text)
+{
+    const QList<uint> chars = text.toUcs4(); // a lone surrogate comes through as U+FFFD
+    for (const char32_t u : chars) {
+        if (isControl(u))
+            return controlProblem(u);
+        if (u == 0xFFFD)
+            return u"نويسه "_s + codeOf(u) + u" دارد (متن UTF-8 نامعتبر)"_s;
+        if (QChar::category(u) == QChar::Other_Format)
+            return u"نويسه نامرئي "_s + codeOf(u) + u" دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
+        // The code page's own bytes and the close characters it writes for
+        // Persian digits and letter forms pass; anything else would be a "?".
+        if (u != u'?' && (u > 0xFFFF || cp1256::encode(QString(QChar(char16_t(u)))) == "?"))
+            return u"نويسه "_s + codeOf(u) + u" دارد که در کد صفحه فايل بيمه نيست"_s;
+    }
+    return {};
+}
