@@ -60,6 +60,11 @@ QString dos_text_problem(const QString &text)
             return controlProblem(u);
         if (u == 0xFFFD)
             return u"نويسه "_s + codeOf(u) + u" دارد (متن UTF-8 نامعتبر)"_s;
+        // A half-space is written as a space and the joiner and direction
+        // marks are left out: Persian names carry them, and they change no
+        // letter of the pair. Any other invisible mark is refused.
+        if (u == 0x200C || u == 0x200D || u == 0x200E || u == 0x200F || u == 0x00AD)
+            continue;
         if (QChar::category(u) == QChar::Other_Format)
             return u"نويسه نامرئي "_s + codeOf(u) + u" دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
         // The code page's own bytes and the close characters it writes for

@@ -123,12 +123,12 @@ void TestOutputHistory::notesOfTheSecondMonth()
     QStringList insurance, bank;
     f.twoMonths(&insurance, &bank);
 
-    QVERIFY2(groupOf(insurance, u"کارکنان ماه 1403/08 که در اين ماه نيستند (1)"_s).contains(u"4567890123"_s),
+    QVERIFY2(groupOf(insurance, u"کارکنان ماه 1403/08 که در اين ماه نيستند (1)"_s).contains(u"45678901"_s),
              qPrintable(insurance.join(u'\n')));
     const QString wage = groupOf(insurance, u"تغيير بيش از 30 درصد"_s);
-    QVERIFY2(wage.contains(u"2345678901"_s) && wage.contains(u"27000000 → 40500000"_s),
+    QVERIFY2(wage.contains(u"23456789"_s) && wage.contains(u"27000000 → 40500000"_s),
              qPrintable(insurance.join(u'\n')));
-    QVERIFY(!wage.contains(u"1234567890"_s));
+    QVERIFY(!wage.contains(u"12345678"_s));
     QVERIFY(groupOf(insurance, u"کارکنان جديد"_s).isEmpty());
     QVERIFY(insurance.join(u'\n').contains(u"1403/08"_s));
 
@@ -173,7 +173,7 @@ void TestOutputHistory::historyCompareAndVerify()
 
     const CliRun compare = f.cli({u"compare"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"140309"_s, u"--with"_s, u"140308"_s});
     QCOMPARE(compare.status, 0);
-    QVERIFY2(compare.out.contains(u"4567890123"_s) && compare.out.contains(u"2345678901"_s), qPrintable(compare.out));
+    QVERIFY2(compare.out.contains(u"45678901"_s) && compare.out.contains(u"23456789"_s), qPrintable(compare.out));
     QVERIFY(f.cli({u"compare"_s, u"--site"_s, u"3"_s, u"--ym"_s, u"140309"_s}).out.contains(u"7654321"_s));
     QCOMPARE(f.cli({u"compare"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"140201"_s}).status, 1);
 

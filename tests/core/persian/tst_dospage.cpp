@@ -223,8 +223,8 @@ void TstDosPage::textsThePairCannotHold_data()
     QTest::newRow("C1 control") << QString(QChar(0x85)) << u"حرف کنترلي U+0085 دارد"_s;
     QTest::newRow("right-to-left override")
         << u"الف\u202Eب"_s << u"نويسه نامرئي U+202E دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
-    QTest::newRow("zero-width non-joiner")
-        << u"مي\u200Cروم"_s << u"نويسه نامرئي U+200C دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
+    QTest::newRow("half-space and marks of Persian names")
+        << u"مي\u200Cروم \u200Fعلی\u200D"_s << QString();
     QTest::newRow("emoji") << u"علی\U0001F600"_s << u"نويسه U+1F600 دارد که در کد صفحه فايل بيمه نيست"_s;
     QTest::newRow("lone surrogate") << QString(QChar(0xD83D)) << u"نويسه U+FFFD دارد (متن UTF-8 نامعتبر)"_s;
     QTest::newRow("invalid UTF-8") << QString::fromUtf8("a\xff") << u"نويسه U+FFFD دارد (متن UTF-8 نامعتبر)"_s;

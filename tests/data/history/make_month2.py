@@ -3,8 +3,8 @@
 month's workbooks of the insurance and bank tests.
 
 payroll_month2.xlsx (from ../insurance/payroll.xlsx): the fourth employee
-(row 7, insurance number 4567890123) is gone, and the second (row 5,
-2345678901) has her daily and monthly wage, insurable total and share raised
+(row 7, insurance number 45678901) is gone, and the second (row 5,
+23456789) has her daily and monthly wage, insurable total and share raised
 by half.
 
 bank_month2.xlsx (from ../bank/bank.xlsx): the first employee of sheet 1

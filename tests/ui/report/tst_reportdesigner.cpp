@@ -45,6 +45,9 @@ struct DesignerFixture {
 
     DesignerFixture()
     {
+        // The drags below are whole pixels: at a fixed size the canvas's scale,
+        // and with it the millimetres a drag moves, stay the same on any screen.
+        designer.resize(1200, 860);
         designer.show();
         QVERIFY(QTest::qWaitForWindowExposed(&designer));
     }
