@@ -20,52 +20,60 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The rows of one employee, for a file of their own.
-std::shared_ptr<MemoryDataset> rowsOf(const ReportDataset &all, int empField, const QString &emp)
+// One row of the payroll, for a file of its own.
+std::shared_ptr<MemoryDataset> rowOf(const ReportDataset &all, int row)
 {
     auto one = std::make_shared<MemoryDataset>(all.name(), all.fields());
-    const int fieldCount = int(all.fields().size());
-    for (int row = 0; row < all.rowCount(); ++row) {
-        if (all.value(row, empField).toString().trimmed() != emp)
-            continue;
-        QVariantList values;
-        for (int f = 0; f < fieldCount; ++f)
-            values << all.value(row, f);
-        one->appendRow(std::move(values));
-    }
+    QVariantList values;
+    for (int f = 0; f < int(all.fields().size()); ++f)
+        values << all.value(row, f);
+    one->appendRow(std::move(values));
     return one;
 }
 
-// One payslip file per personnel number in `folder`, all put in place together.
-// The number names the file, so it must be a plain name: a workbook cell may
-// hold anything.
-int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, const QString &folder)
+// The file names of the payslips, one per row: the personnel number where it
+// is a plain name that no other row shares, else the row's place in the list
+// (a workbook cell may hold anything, or nothing).
+QStringList payslipNames(const ReportDataset &all)
 {
     static const QRegularExpression plain(u"^[0-9A-Za-z_-]{1,40}$"_s);
-    const int empField = all->fieldIndex(u"EMP_NO"_s);
+    const int empField = all.fieldIndex(u"EMP_NO"_s);
     QStringList numbers;
-    for (int row = 0; row < all->rowCount(); ++row) {
-        const QString emp = all->value(row, empField).toString().trimmed();
-        if (!plain.match(emp).hasMatch())
-            throw AppError(u"شماره پرسنلي رديف %1 براي نام فايل مناسب نيست (فقط رقم و حرف انگليسي) : "_s.arg(row + 1) +
-                           quotedValue(emp));
-        if (!numbers.contains(emp))
-            numbers << emp;
+    QHash<QString, int> uses;
+    for (int row = 0; row < all.rowCount(); ++row) {
+        const QString emp = empField < 0 ? QString() : all.value(row, empField).toString().trimmed();
+        numbers << emp;
+        ++uses[emp];
     }
-    if (numbers.isEmpty())
+    QStringList names;
+    for (int row = 0; row < numbers.size(); ++row) {
+        const QString &emp = numbers.at(row);
+        const bool own = plain.match(emp).hasMatch() && uses.value(emp) == 1;
+        names << (own ? emp
+                      : u"row-%1"_s.arg(row + 1, 3, 10, QChar(u'0')) +
+                            (plain.match(emp).hasMatch() ? u"-"_s + emp : QString()));
+    }
+    return names;
+}
+
+// One payslip file per row of the payroll in `folder`, all put in place together.
+int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, const QString &folder)
+{
+    if (all->rowCount() == 0)
         throw AppError(u"رديفي براي فيش حقوقي نيست"_s);
+    const QStringList names = payslipNames(*all);
     if (!QDir().mkpath(folder))
         throw AppError(u"مسير ساخته نشد : "_s + pathForMessage(folder));
     StagedOutput output(folder);
-    for (const QString &emp : numbers) {
-        report.setDataset(rowsOf(*all, empField, emp));
+    for (int row = 0; row < names.size(); ++row) {
+        report.setDataset(rowOf(*all, row));
         report.prepare();
-        report.exportPdf(output.stagingPath(emp + u".pdf"_s));
+        report.exportPdf(output.stagingPath(names.at(row) + u".pdf"_s));
         warnOverflows(report);
     }
     output.commit();
-    for (const QString &emp : numbers)
-        printRow({output.folder() + emp + u".pdf"_s});
+    for (const QString &name : names)
+        printRow({output.folder() + name + u".pdf"_s});
     return 0;
 }
 

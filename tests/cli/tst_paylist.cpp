@@ -249,6 +249,17 @@ void TestPayList::payslipPerRowAndLinesAddUp()
     QVERIFY(pageHas(3, u"جمع"_s)); // the totals row's own slip, its name column reads جمع
     QVERIFY(pageHas(0, site));
     QVERIFY(r.overflows().isEmpty());
+
+    // Split, the row without a personnel number still gets its own file.
+    QTemporaryDir out;
+    const QString folder = out.filePath(u"slips"_s);
+    const CliRun split =
+        runCli(f.cli({u"--site"_s, u"1"_s, u"--ym"_s, u"140311"_s, u"--kind"_s, u"fish"_s, u"--split"_s, folder}));
+    QVERIFY2(split.status == 0, qPrintable(split.err));
+    const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QCOMPARE(files.size(), 4);
+    QVERIFY2(files.contains(u"row-004.pdf"_s), qPrintable(files.join(u' ')));
+    QVERIFY(pdfText(folder + u"/row-004.pdf"_s).contains(u"جمع"_s));
 }
 
 // The page and report totals equal the sums of the fixture's columns.
