@@ -159,9 +159,7 @@ std::optional<SiteRow> SiteStore::find(qint64 siteCode) const
 
 bool SiteStore::exists(const QString &siteCode) const
 {
-    bool whole = false;
-    const qint64 code = siteCode.trimmed().toLongLong(&whole);
-    return whole && find(code).has_value();
+    return find(SiteCode::parse(siteCode)).has_value();
 }
 
 int SiteStore::count() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sitecode.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -42,6 +44,12 @@ public:
 
     QList<SiteRow> all() const; // in order of site_code
     std::optional<SiteRow> find(qint64 siteCode) const;
+    std::optional<SiteRow> find(SiteCode code) const { return find(code.value()); }
+    // nullopt when the typed text held no code.
+    std::optional<SiteRow> find(const std::optional<SiteCode> &code) const
+    {
+        return code ? find(code->value()) : std::nullopt;
+    }
     // The code as a box holds it: false for a code that is no whole number.
     bool exists(const QString &siteCode) const;
     int count() const;
