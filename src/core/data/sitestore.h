@@ -75,8 +75,12 @@ public:
     // workshop keeps the database default of excel_end_detect.
     void insert(const SiteRow &row) const;
     void update(qint64 oldCode, const SiteRow &row) const;
-    // A new workshop in one transaction: numbered nextCode(), inserted, and
-    // given a copy of workshop 1's mapping. Returns its number.
+    // The editor's save, in one transaction. A new workshop (`inserting`) is
+    // numbered nextCode() (row.site_code is set), given the new workshop's
+    // defaults, inserted, and given a copy of workshop 1's mapping; otherwise
+    // the row replaces the workshop numbered row.site_code.
+    void save(SiteRow &row, bool inserting) const;
+    // A new workshop, saved as above. Returns its number.
     qint64 add(SiteRow row) const;
     // Some columns of one workshop; the names must be columns of site
     // (AppError otherwise), the values are bound.

@@ -1,7 +1,10 @@
 // The workshop's code as the boxes and options give it, and the statements on
 // the table site.
 
+#include "data/apperror.h"
 #include "data/sitecode.h"
+#include "data/sitestore.h"
+#include "testfolder.h"
 
 #include <QTest>
 
@@ -43,6 +46,44 @@ private slots:
         const QList<SiteCode> codes = SiteCode::parseList(u" ۳, 1,x,,3 ,2"_s);
         QCOMPARE(codes, (QList<SiteCode>{SiteCode(1), SiteCode(2), SiteCode(3)}));
         QVERIFY(SiteCode::parseList(u"a, ,"_s).isEmpty());
+    }
+
+    // The editor's one save path: a new workshop numbered, defaulted and given
+    // workshop 1's mapping in one transaction; an edit replaces its own row.
+    void save()
+    {
+        TestFolder folder;
+        folder.connect();
+        TDM &dm = folder.dm();
+        SiteStore store(dm);
+        auto mappingRows = [&dm](qint64 code) {
+            return dm.get_field_value(u"dskwor"_s, u"site_code="_s, {code}, u"site_code"_s, u"count"_s)->toInt();
+        };
+        const qint64 next = store.nextCode();
+
+        SiteRow row;
+        row.site_name = u"نو"_s;
+        store.save(row, true);
+        QCOMPARE(row.site_code, next);
+        QCOMPARE(row.sheet_index, QVariant(1));
+        QVERIFY(mappingRows(next) > 0);
+        QCOMPARE(mappingRows(next), mappingRows(1));
+
+        row.site_name = u"نو دوم"_s;
+        store.save(row, false);
+        QCOMPARE(store.find(next)->site_name, u"نو دوم"_s);
+        QCOMPARE(store.count(), int(store.codes().size()));
+
+        // A mapping copy that fails leaves no workshop behind, and the row as it was.
+        TDM::run(dm.common1(),
+                 u"create trigger refuse before insert on dskwor begin select raise(abort, 'full'); end"_s);
+        SiteRow failed;
+        failed.site_name = u"ناتمام"_s;
+        const int before = store.count();
+        QVERIFY_THROWS_EXCEPTION(AppError, store.save(failed, true));
+        QCOMPARE(failed.site_code, qint64(0));
+        QCOMPARE(store.count(), before);
+        QVERIFY(!store.find(next + 1).has_value());
     }
 };
 
