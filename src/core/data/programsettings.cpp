@@ -176,6 +176,14 @@ void set(TDM &dm, const QString &name, const QString &value)
     dm.set_parameter_value(name, notNull(stored));
 }
 
+void setAll(TDM &dm, const QList<std::pair<QString, QString>> &values)
+{
+    dm.inTransaction([&] {
+        for (const auto &[name, value] : values)
+            set(dm, name, value);
+    });
+}
+
 void keep(TDM &dm, const QString &name, const QString &value)
 {
     if (!rowExists(dm, name))
