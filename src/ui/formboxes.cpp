@@ -2,16 +2,13 @@
 
 #include "data/apperror.h"
 #include "data/messages.h"
-#include "data/programsettings.h"
-#include "data/sitestore.h"
-#include "data/tdm.h"
 
 #include <QAction>
-#include <QPainter>
-#include <QPainterPath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
@@ -27,55 +24,6 @@ QWidget *withButton(QLineEdit *edit, QToolButton *button)
     button->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(button);
     return row;
-}
-
-QString siteNamesOf(const QString &codes)
-{
-    QStringList names;
-    try {
-        SiteStore store(DM());
-        for (const QString &part : latinDigits(codes).split(u',', Qt::SkipEmptyParts)) {
-            bool whole = false;
-            const qint64 code = part.trimmed().toLongLong(&whole);
-            const std::optional<SiteRow> site = whole ? store.find(code) : std::nullopt;
-            names << (site ? site->site_name : u"کارگاه وجود ندارد"_s);
-        }
-    } catch (const AppError &) {
-        return {}; // no database yet: the box shows its codes only
-    }
-    return names.join(u" ، "_s);
-}
-
-QWidget *siteBoxRow(QLineEdit *edit, QToolButton *button)
-{
-    auto *row = withButton(edit, button);
-    edit->setMaximumWidth(110);
-    auto *names = new QLabel;
-    names->setObjectName(u"siteNames"_s);
-    names->setStyleSheet(u"color: #1f4e99"_s);
-    names->setTextInteractionFlags(Qt::NoTextInteraction);
-    static_cast<QHBoxLayout *>(row->layout())->addWidget(names, 1);
-    QObject::connect(edit, &QLineEdit::textChanged, names,
-                     [names](const QString &text) { names->setText(siteNamesOf(text)); });
-    return row;
-}
-
-QString openingSites(bool several)
-{
-    try {
-        const QList<qint64> codes = SiteStore(DM()).codes(2);
-        if (codes.size() == 1)
-            return QString::number(codes.first());
-        const QString last = last_used_sites(DM());
-        return several ? last : last.section(u',', 0, 0);
-    } catch (const AppError &) {
-        return {};
-    }
-}
-
-void rememberSites(const QString &codes)
-{
-    remember_used_sites(DM(), codes);
 }
 
 QLineEdit *numberBox()
@@ -157,8 +105,7 @@ QLineEdit *passwordBox()
     QAction *reveal = edit->addAction(eyeIcon(), QLineEdit::TrailingPosition);
     reveal->setCheckable(true);
     reveal->setToolTip(u"نمايش پسورد"_s);
-    QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
-        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    QObject::connect(reveal, &QAction::toggled, edit,
+                     [edit](bool shown) { edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
     return edit;
 }

@@ -11,10 +11,10 @@
 #include "formboxes.h"
 #include "helpwindow.h"
 #include "persian/stom.h"
-#include "popup/frmpopup.h"
 #include "progressstrip.h"
 #include "report/report.h"
 #include "report/reportpreview.h"
+#include "workshopbox.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,8 +44,8 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     setLayoutDirection(Qt::RightToLeft);
     resize(640, 560);
 
-    cxButtonEdit1 = new QLineEdit;
-    siteButton = new QToolButton;
+    siteBox = new WorkshopBox(WorkshopBox::Choice::Several);
+    cxButtonEdit1 = siteBox->edit();
     edtExcelPassword = passwordBox();
     cxLookupComboBox1 = new QComboBox;
     lblSeries = new QLabel(u"سري فايل :"_s);
@@ -62,8 +61,11 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     edtDate->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
 
     auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
-    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(u"کارگاه :"_s, siteBox);
+    form->addRow(
+        QString(),
+        noteLabel(
+            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     workbook.addRows(form);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
@@ -95,8 +97,7 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     outer->addWidget(progressStrip);
     outer->addWidget(lblResult);
 
-    connect(siteButton, &QToolButton::clicked, this, &TfrmBankRep::cxButtonEdit1PropertiesButtonClick);
-    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmBankRep::cxButtonEdit1Exit);
+    connect(siteBox, &WorkshopBox::chosen, this, &TfrmBankRep::load_settings);
     connect(cxLookupComboBox1, &QComboBox::currentIndexChanged, this, &TfrmBankRep::cxLookupComboBox1PropertiesChange);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmBankRep::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmBankRep::cxButton2Click);
@@ -121,29 +122,8 @@ void TfrmBankRep::fillBanks()
 void TfrmBankRep::FormShow()
 {
     fillBanks();
-    cxButtonEdit1->setFocus();
-    if (const QString opening = openingSites(true); !opening.isEmpty()) {
-        cxButtonEdit1->setText(opening);
-        cxButtonEdit1Exit();
+    if (siteBox->open())
         cxLookupComboBox1->setFocus();
-    }
-}
-
-void TfrmBankRep::cxButtonEdit1PropertiesButtonClick()
-{
-    const std::optional<QVariant> codes = get_popup(u"site_code"_s, u"*"_s, QVariant(), true);
-    if (codes && !codes->isNull())
-        cxButtonEdit1->setText(codes->toString()); // settings follow when the box is left
-}
-
-void TfrmBankRep::cxButtonEdit1Exit()
-{
-    const QString sites = cxButtonEdit1->text().trimmed();
-    if (sites.isEmpty())
-        return;
-    load_settings(sites);
-    cxLookupComboBox1PropertiesChange();
-    rememberSites(sites);
 }
 
 void TfrmBankRep::load_settings(const QString &sites)
@@ -155,6 +135,7 @@ void TfrmBankRep::load_settings(const QString &sites)
         if (i >= 0)
             cxLookupComboBox1->setCurrentIndex(i);
     }
+    cxLookupComboBox1PropertiesChange(); // the series of the bank, even when it stayed the same
 }
 
 void TfrmBankRep::cxLookupComboBox1PropertiesChange()
@@ -171,7 +152,7 @@ void TfrmBankRep::cxLookupComboBox1PropertiesChange()
 BankSettings TfrmBankRep::settingsFromBoxes() const
 {
     BankSettings s;
-    s.sites = cxButtonEdit1->text().trimmed();
+    s.sites = siteBox->codes();
     workbook.read(s);
     s.password = edtExcelPassword->text();
     if (cxLookupComboBox1->currentIndex() >= 0)
