@@ -36,6 +36,21 @@ QString today()
     return d.left(4) + u'/' + d.mid(4, 2) + u'/' + d.mid(6, 2);
 }
 
+// The deposit date box: YYYY/MM/DD in the digits of either keyboard (the core
+// folds them), today's date to begin with.
+QLineEdit *dateBox()
+{
+    auto *edit = new QLineEdit;
+    static const QRegularExpression date(
+        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,8}|"
+        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,4}(/[0-9\u06F0-\u06F9\u0660-\u0669]{0,2}){0,2}"_s);
+    edit->setValidator(new QRegularExpressionValidator(date, edit));
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setText(today());
+    edit->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
+    return edit;
+}
+
 } // namespace
 
 TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::make_unique<BankTransfer>(DM()))
@@ -50,40 +65,10 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     cxLookupComboBox1 = new QComboBox;
     lblSeries = new QLabel(u"سري فايل :"_s);
     cxCurrencyEdit1 = numberBox();
-    edtDate = new QLineEdit;
-    // YYYY/MM/DD in the digits of either keyboard; the core folds them.
-    static const QRegularExpression date(
-        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,8}|"
-        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,4}(/[0-9\u06F0-\u06F9\u0660-\u0669]{0,2}){0,2}"_s);
-    edtDate->setValidator(new QRegularExpressionValidator(date, edtDate));
-    edtDate->setLayoutDirection(Qt::LeftToRight);
-    edtDate->setText(today());
-    edtDate->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
+    edtDate = dateBox();
 
-    auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, siteBox);
-    form->addRow(
-        QString(),
-        noteLabel(
-            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
-    workbook.addRows(form);
-    form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
-    form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
-    form->addRow(lblSeries, cxCurrencyEdit1);
-    form->addRow(u"تاريخ واريز :"_s, edtDate);
-    form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
-    form->addRow(QString(), noteLabel(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
-
-    cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
-    cxButton2 = new QPushButton(u"انصراف"_s);
-    cxButton3 = new QPushButton(u"نمايش ليست"_s);
-    cxButton4 = new QPushButton(u"راهنما"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton3);
-    buttons->addStretch();
-    buttons->addWidget(cxButton4);
-    buttons->addWidget(cxButton2);
+    QFormLayout *form = buildForm();
+    QHBoxLayout *buttons = buildButtons();
 
     progressStrip = new ProgressStrip;
     lblResult = new QLabel;
@@ -106,6 +91,39 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     lblSeries->hide();
     cxCurrencyEdit1->hide();
+}
+
+QFormLayout *TfrmBankRep::buildForm()
+{
+    auto *form = new QFormLayout;
+    form->addRow(u"کارگاه :"_s, siteBox);
+    form->addRow(
+        QString(),
+        noteLabel(
+            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    workbook.addRows(form);
+    form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
+    form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
+    form->addRow(lblSeries, cxCurrencyEdit1);
+    form->addRow(u"تاريخ واريز :"_s, edtDate);
+    form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
+    form->addRow(QString(), noteLabel(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
+    return form;
+}
+
+QHBoxLayout *TfrmBankRep::buildButtons()
+{
+    cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
+    cxButton2 = new QPushButton(u"انصراف"_s);
+    cxButton3 = new QPushButton(u"نمايش ليست"_s);
+    cxButton4 = new QPushButton(u"راهنما"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton3);
+    buttons->addStretch();
+    buttons->addWidget(cxButton4);
+    buttons->addWidget(cxButton2);
+    return buttons;
 }
 
 TfrmBankRep::~TfrmBankRep() = default;

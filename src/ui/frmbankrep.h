@@ -10,6 +10,8 @@
 class ProgressStrip;
 class ReportPreview;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -62,6 +64,8 @@ protected:
 private:
     std::unique_ptr<BankTransfer> m_transfer;
 
+    QFormLayout *buildForm();
+    QHBoxLayout *buildButtons();
     void fillBanks();
     void load_settings(const QString &sites);
     QWidget *boxOf(BankBox box) const;
