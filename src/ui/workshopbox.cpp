@@ -87,7 +87,10 @@ bool WorkshopBox::open()
     const QString opening = openingSites(m_choice == Choice::Several);
     if (opening.isEmpty())
         return false;
-    setCodes(opening);
+    // Not noted as used: a form that takes one workshop, opened after a
+    // list of several, must not narrow what the next form opens on.
+    m_edit->setText(opening);
+    emit chosen(opening);
     return true;
 }
 

@@ -26,7 +26,7 @@ public:
     // Puts the codes in the box and hands them on, as leaving the box does.
     void setCodes(const QString &codes);
     // The form's opening: the focus in the box, then the workshop it opens on
-    // filled in and handed on; false when there is none.
+    // filled in and handed on (not noted again); false when there is none.
     bool open();
 
 signals:

@@ -107,14 +107,16 @@ private slots:
         QVERIFY(none.codes().isEmpty());
         QCOMPARE(QApplication::focusWidget(), none.edit());
 
+        remember_used_sites(DM(), u"2,1"_s);
         for (const auto &[choice, expected] :
              {std::pair{WorkshopBox::Choice::One, u"2"_s}, std::pair{WorkshopBox::Choice::Several, u"2,1"_s}}) {
-            remember_used_sites(DM(), u"2,1"_s);
             WorkshopBox box(choice);
             QSignalSpy chosen(&box, &WorkshopBox::chosen);
             QVERIFY(box.open());
             QCOMPARE(box.codes(), expected);
             QCOMPARE(chosen.size(), 1);
+            // Opening a one-workshop form does not narrow what the next form opens on.
+            QCOMPARE(last_used_sites(DM()), u"2,1"_s);
         }
 
         QSqlQuery q(folder->dm().UniConnection1());
