@@ -9,9 +9,6 @@
 #include <QStringList>
 
 class TDM;
-class DbfTable;
-class StagedOutput;
-class WorkbookReader;
 
 // What the insurance form's boxes hold, as text (the year-month without its slash).
 struct InsuranceSettings {
@@ -141,42 +138,11 @@ public:
     QString lastWorkerPath, lastHeaderPath;
 
 private:
-    struct Site {
-        QString bime_no, site_name, addr, farm;
-    };
-    struct Totals;
-    struct FieldPlan;
-    struct Run;
-
-    // Fields of the employee table that the totals read, by number.
-    struct TotalFields {
-        int dd = -1, mah = -1, mash = -1, maz = -1, totl = -1, bime = -1, rooz = -1;
-        int bime20 = -1, bime3 = -1, inc = -1, spouse = -1; // optional
-        static TotalFields of(const DbfTable &table);
-    };
-
     TDM &m_dm;
-    int m_jalaliYear = 0;
-    TotalFields m_fields;
 
     InsuranceBox checkMapping(const QList<MappingRow> &mapping) const;
     InsuranceBox checkListNumber(const QString &listno) const;
     InsuranceBox checkDestination(const QString &dest) const;
-    Site readSite(const QString &siteCode) const;
     bool writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message);
-    bool askReplace(const StagedOutput &output) const;
     QString recordPair(const InsuranceSettings &s);
-    int endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const;
-    static QList<FieldPlan> planFields(const DbfTable &table, const QList<MappingRow> &mapping,
-                                       const InsuranceSettings &settings, const Site &site, Run &run);
-    static void setSiteTexts(DbfTable &header, const Site &site);
-    static QString siteProblem(const QString &workerPath, const QString &headerPath, const Site &site);
-    void writeEmployees(const QString &workerPath, const WorkbookReader &reader, const QList<MappingRow> &mapping,
-                        const InsuranceSettings &s, const Site &site, Run &run);
-    void writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row, Run &run);
-    void storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const;
-    void addTotals(const DbfTable &table, Totals &totals) const;
-    void warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
-                   Run &run) const;
-    void writeHeader(const QString &path, const InsuranceSettings &settings, const Site &site, const Totals &totals);
 };
