@@ -42,8 +42,9 @@ best() { # best of RUNS of a command, in seconds
 
 insurance=$(best "$cli" --program-folder "$work/insurance" --yes insurance --site 2 --ym 140309 --dest "$work/out" --smart-end)
 bank=$(best "$cli" --program-folder "$work/bank" --yes bank-file --site 2 --bank 3 --out "$work/out/1234.dat")
-read -r _ rec_ins rec_bank < <("$bench" record "$build/seed/payroll.db" "$work/out/dskwor00.dbf" "$work/out/1234.dat" |
-  grep '^record-seconds')
+"$bench" record "$build/seed/payroll.db" "$work/out/dskwor00.dbf" "$work/out/1234.dat" > "$work/record"
+grep -v '^record-seconds' "$work/record" | sed 's/^/  /'
+read -r _ rec_ins rec_bank < <(grep '^record-seconds' "$work/record")
 
 printf '%d employees\n' "$employees"
 awk -v c="$insurance" -v r="$rec_ins" \

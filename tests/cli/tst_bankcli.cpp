@@ -143,6 +143,13 @@ void TestBankCli::outFolderTakesTheProposedName()
     const QString written = dest.filePath(u"01230045.007"_s);
     QVERIFY2(r.out.startsWith(written + u"\t"_s), qPrintable(r.out + r.err));
     QVERIFY(bytesOf(written).startsWith("012300450007"));
+
+    // A bank that proposes no name is told to name the file, not that the
+    // folder has no extension.
+    const Run unnamed = cli(f.bankFile({u"--site"_s, u"3"_s, u"--bank"_s, u"8"_s, u"--out"_s, dest.path()}));
+    QCOMPARE(unnamed.status, 1);
+    QVERIFY2(unnamed.err.contains(u"نام فايل را همراه پوشه وارد کنيد"_s), qPrintable(unnamed.err));
+    QCOMPARE(QDir(dest.path()).entryList(QDir::Files), QStringList{u"01230045.007"_s});
 }
 
 // Consistent: exit 0 with the figures; a tampered amount: 1 and the lines at

@@ -1,6 +1,6 @@
 // The bank transfer form driven offscreen over the workbook of tests/data/bank.
 
-#include "../core/bank/bankfixture.h"
+#include "bankfixture.h"
 #include "data/bankstore.h"
 #include "data/sitestore.h"
 #include "frmbankrep.h"

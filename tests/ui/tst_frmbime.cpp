@@ -1,4 +1,4 @@
-#include "../core/insurance/insurancefixture.h"
+#include "insurancefixture.h"
 #include "data/messages.h"
 #include "dbase/dbftable.h"
 #include "frmbime.h"

@@ -1,7 +1,7 @@
 // The payroll form driven offscreen, as the payslips and as the payroll list,
 // over the workbook of tests/data/paylist.
 
-#include "../core/bank/paylistfixture.h"
+#include "paylistfixture.h"
 #include "frmpaylist.h"
 #include "report/report.h"
 #include "report/reportdesigner.h"

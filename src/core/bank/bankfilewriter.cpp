@@ -87,9 +87,16 @@ QString BankFileWriter::chooseFile(const BankFormat &format, const BankFileInput
         ShowInformation(u"نام فايل را وارد کنيد"_s);
         return {};
     }
-    // A folder given beforehand takes the bank's proposed name.
-    if (!chosenPath.isEmpty() && QFileInfo(path).isDir())
-        path = QDir(path).filePath(format.proposedName(in));
+    // A folder given beforehand takes the bank's proposed name; a bank that
+    // proposes none needs the file's own name.
+    if (!chosenPath.isEmpty() && QFileInfo(path).isDir()) {
+        const QString proposed = format.proposedName(in);
+        if (proposed.isEmpty()) {
+            ShowInformation(u"اين بانک نام پيشنهادي براي فايل ندارد ؛ نام فايل را همراه پوشه وارد کنيد"_s);
+            return {};
+        }
+        path = QDir(path).filePath(proposed);
+    }
     if (!QFileInfo(path).fileName().contains(u'.')) {
         ShowInformation(u"!!! فايل داراي پسوند نمي باشد\r\nانجام نشد"_s);
         return {};

@@ -1,7 +1,7 @@
 // The insurance file viewer driven offscreen over pairs another program wrote
 // (tests/data/bimefile/make_pairs.py).
 
-#include "../core/insurance/pairfixture.h"
+#include "pairfixture.h"
 #include "bimefile/frmbimefile.h"
 #include "bimefile/insurancetablemodel.h"
 #include "report/report.h"

@@ -1,7 +1,7 @@
 // The column mapping form driven offscreen over tests/data/mapping/payroll.xlsx
 // (made by openpyxl): the lists, the pairing, the save and what it changes.
 
-#include "../core/insurance/insurancefixture.h"
+#include "insurancefixture.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "insurance/insurancelist.h"

@@ -13,7 +13,7 @@ QString makeUpdateScript()
 
 QString serverScript()
 {
-    return QStringLiteral(PAYROLL_SOURCE_DIR) + u"/tests/core/update/update_server.py"_s;
+    return QStringLiteral(PAYROLL_SOURCE_DIR) + u"/tests/support/update_server.py"_s;
 }
 
 } // namespace
