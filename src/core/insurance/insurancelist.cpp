@@ -3,6 +3,7 @@
 #include "data/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
+#include "data/money.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
@@ -106,6 +107,29 @@ QStringList insurance_list_presets()
         u"ليست جانبازان 50%"_s,
         u"ليست معلولين"_s,
     };
+}
+
+QString InsuranceResult::summary() const
+{
+    QStringList lines = {
+        u"تعداد کارکنان : "_s + QString::number(employees) + u" (مرد "_s + QString::number(men) + u" ، زن "_s +
+            QString::number(women) + u')',
+        u"جمع دستمزد و مزاياي مشمول : "_s + formatRials(insurable) + u" ريال"_s,
+        u"حق بيمه سهم بيمه شده : "_s + formatRials(employeeShare) + u" ريال"_s,
+        u"حق بيمه سهم کارفرما : "_s + formatRials(employerShare) + u" ريال"_s,
+        u"بيمه بيکاري : "_s + formatRials(unemployment) + u" ريال"_s,
+        u"مسير : "_s + pathForMessage(folder),
+    };
+    if (!unwrittenFields.isEmpty()) {
+        lines << u"در فايل بيمه فيلدي براي اين ستونها نيست و نوشته نشد : "_s + unwrittenFields.join(u" ، "_s);
+        lines << u"اگر لازم نيست ، ستون اين فيلدها را در فرم «تطبيق ستونهاي اکسل» کارگاه پاک کنيد"_s;
+    }
+    if (!warnings.isEmpty()) {
+        lines << u"رکوردهاي نيازمند بررسي : "_s + QString::number(warnings.records());
+        lines << warnings.lines();
+    }
+    lines << monthNotes;
+    return lines.join(u"\r\n"_s);
 }
 
 InsuranceList::InsuranceList(TDM &dm) : m_dm(dm) {}
