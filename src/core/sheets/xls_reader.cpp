@@ -83,7 +83,8 @@ private:
     Pieces continued(const RecordView &record, qsizetype &next) const;
     void decryptIfProtected(const QString &password);
     void readGlobals();
-    void readSst(Pieces &pieces, uint32_t declared);
+    void readBoundSheet(const RecordView &record);
+    void readSst(const RecordView &record, qsizetype &next);
     void loadSheet(Sheet &sheet) const;
 
     // One worksheet's cell records, each read by its own handler into the
@@ -216,30 +217,12 @@ void XlsReader::readGlobals()
             if (record.length >= 4)
                 xfFormats.push_back(qFromLittleEndian<uint16_t>(d + 2));
             break;
-        case kBoundSheet: {
-            if (record.length < 8)
-                fail(u"BOUNDSHEET record"_s);
-            Pieces pieces;
-            pieces.add(d + 6, record.length - 6);
-            Sheet sheet;
-            sheet.offset = qFromLittleEndian<uint32_t>(d);
-            if (!pieces.string(sheet.name, true))
-                fail(u"sheet name"_s);
-            // Worksheets only: chart sheets and macro sheets hold no payroll.
-            if (d[5] == 0)
-                m_sheets.push_back(std::move(sheet));
+        case kBoundSheet:
+            readBoundSheet(record);
             break;
-        }
-        case kSst: {
-            if (record.length < 8)
-                fail(u"SST record"_s);
-            Pieces pieces = continued(record, next);
-            uint32_t total = 0, unique = 0;
-            pieces.u32(total);
-            pieces.u32(unique);
-            readSst(pieces, unique);
+        case kSst:
+            readSst(record, next);
             break;
-        }
         case kEof:
             ended = true;
             break;
@@ -256,8 +239,30 @@ void XlsReader::readGlobals()
     }
 }
 
-void XlsReader::readSst(Pieces &pieces, uint32_t declared)
+void XlsReader::readBoundSheet(const RecordView &record)
 {
+    if (record.length < 8)
+        fail(u"BOUNDSHEET record"_s);
+    const uint8_t *d = data(record.offset);
+    Pieces pieces;
+    pieces.add(d + 6, record.length - 6);
+    Sheet sheet;
+    sheet.offset = qFromLittleEndian<uint32_t>(d);
+    if (!pieces.string(sheet.name, true))
+        fail(u"sheet name"_s);
+    // Worksheets only: chart sheets and macro sheets hold no payroll.
+    if (d[5] == 0)
+        m_sheets.push_back(std::move(sheet));
+}
+
+void XlsReader::readSst(const RecordView &record, qsizetype &next)
+{
+    if (record.length < 8)
+        fail(u"SST record"_s);
+    Pieces pieces = continued(record, next);
+    uint32_t total = 0, declared = 0;
+    pieces.u32(total);
+    pieces.u32(declared);
     // Never reserve more than the record data could hold (three bytes a string at least).
     m_sst.reserve(qsizetype(std::min<uint64_t>(declared, uint64_t(pieces.remaining() / 3))));
     QString text;
