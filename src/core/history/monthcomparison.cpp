@@ -67,23 +67,34 @@ MonthComparison MonthComparison::of(const QList<OutputEmployee> &before, const Q
     MonthComparison c;
     c.oldYm = oldYm;
     c.newYm = newYm;
-    QHash<QString, const OutputEmployee *> old;
+    // Each key made once: ten thousand rows a side.
+    QStringList beforeKeys, nowKeys;
+    beforeKeys.reserve(before.size());
+    nowKeys.reserve(now.size());
     for (const OutputEmployee &e : before)
-        old.insert(e.key(), &e);
-    QHash<QString, const OutputEmployee *> current;
+        beforeKeys << e.key();
     for (const OutputEmployee &e : now)
-        current.insert(e.key(), &e);
+        nowKeys << e.key();
+    QHash<QString, const OutputEmployee *> old;
+    old.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+        old.insert(beforeKeys.at(i), &before.at(i));
+    QHash<QString, const OutputEmployee *> current;
+    current.reserve(now.size());
+    for (qsizetype i = 0; i < now.size(); ++i)
+        current.insert(nowKeys.at(i), &now.at(i));
 
     QList<const OutputEmployee *> gone, added, wage, days, account;
-    for (const OutputEmployee &e : before)
-        if (!current.contains(e.key()))
-            gone << &e;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (!current.contains(beforeKeys.at(i)))
+            gone << &before.at(i);
     const bool insurance = kind != outputkind::bank;
     const int fullBefore = jalaliMonthDays(oldYm);
     const int fullNow = jalaliMonthDays(newYm);
     QHash<const OutputEmployee *, const OutputEmployee *> previousOf;
-    for (const OutputEmployee &e : now) {
-        const OutputEmployee *p = old.value(e.key());
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        const OutputEmployee &e = now.at(i);
+        const OutputEmployee *p = old.value(nowKeys.at(i));
         if (!p) {
             added << &e;
             continue;

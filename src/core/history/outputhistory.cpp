@@ -8,13 +8,14 @@
 #include "persian/stom.h"
 #include "sheets/datasetexport.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <memory>
+#include <openssl/evp.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,15 +51,32 @@ qint64 wholeRials(double amount)
 
 OutputHistory::OutputHistory(TDM &dm) : m_dm(dm) {}
 
+// libcrypto's SHA-256 uses the processor's hash instructions where it has
+// them: a large list is hashed in a few milliseconds, several times faster
+// than a plain implementation.
 QString OutputHistory::sha256(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         return {};
-    return QString::fromLatin1(hash.result().toHex());
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(block.data(), block.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        if (EVP_DigestUpdate(ctx.get(), block.constData(), size_t(n)) != 1)
+            return {};
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
 }
 
 RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> &employees, bool compare)
@@ -165,26 +183,37 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
                 insurable = fields.value("DSW_MASH");
     QList<OutputEmployee> out;
     out.reserve(int(count));
+    const char *data = b.constData();
     for (qint64 r = 0; r < count; ++r) {
         const qint64 at = headerLength + r * recordLength;
         if (at + recordLength > b.size())
             break;
-        if (b.at(at) == '*')
+        if (data[at] == '*')
             continue;
+        // A field's bytes, blanks and NULs trimmed from both ends.
         auto raw = [&](const Field &f) {
-            return f.offset < 0 ? QByteArray() : b.mid(at + f.offset, f.length).replace('\0', ' ').trimmed();
+            if (f.offset < 0)
+                return QByteArrayView();
+            const char *from = data + at + f.offset, *to = from + f.length;
+            auto blank = [](char c) { return c == ' ' || c == '\0' || (c >= '\t' && c <= '\r'); };
+            while (from < to && blank(*from))
+                ++from;
+            while (to > from && blank(to[-1]))
+                --to;
+            return QByteArrayView(from, to - from);
         };
+        auto whole = [&](const Field &f) { return std::llround(raw(f).toDouble()); };
         // Names stay as the file holds them (Iran System text): decoding ten
         // thousand of them costs more than the list; the notes decode the few they show.
         auto text = [&](const Field &f) { return QString::fromLatin1(raw(f)); };
         OutputEmployee e;
-        e.insurance_no = QString::fromLatin1(raw(no));
-        e.national_code = QString::fromLatin1(raw(code));
+        e.insurance_no = text(no);
+        e.national_code = text(code);
         e.name = text(first) + nameSeparator + text(last);
-        e.days = std::llround(raw(days).toDouble());
-        e.monthly_wage = std::llround(raw(wage).toDouble());
-        e.insurable = std::llround(raw(insurable).toDouble());
-        out.append(e);
+        e.days = whole(days);
+        e.monthly_wage = whole(wage);
+        e.insurable = whole(insurable);
+        out.append(std::move(e));
     }
     return out;
 }

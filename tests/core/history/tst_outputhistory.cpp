@@ -13,6 +13,7 @@
 #include "insurancefixture.h"
 #include "scripteddialogs.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,6 +115,7 @@ private slots:
     void comparison_data();
     void comparison();
     void boardCells();
+    void rowsKeptWhole();
     void upgradeAddsTheRecordOnce();
 };
 
@@ -157,6 +159,11 @@ void TestOutputHistory::historyCompareAndVerify()
     const QString bankFile = f.out.filePath(u"bank-140308.txt"_s);
     const QString bankLine = lines.filter(u"\tbank\t11\t"_s).first();
     QVERIFY(bankLine.contains(OutputHistory::sha256(bankFile)));
+    // The digest is plain SHA-256 in lower-case hex, as files recorded before were.
+    QFile bankBytes(bankFile);
+    QVERIFY(bankBytes.open(QIODevice::ReadOnly));
+    QCOMPARE(OutputHistory::sha256(bankFile),
+             QString::fromLatin1(QCryptographicHash::hash(bankBytes.readAll(), QCryptographicHash::Sha256).toHex()));
     QVERIFY(bankLine.endsWith(u'\t' + QFileInfo(bankFile).absoluteFilePath()));
     QCOMPARE(f.cli({u"history"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"1403/09"_s, u"--kind"_s, u"insurance"_s})
                  .out.trimmed()
@@ -289,6 +296,31 @@ void TestOutputHistory::boardCells()
     const QList<MonthBoard::Point> chart = MonthBoard::chart(f.dm(), 2);
     QCOMPARE(chart.size(), 1);
     QCOMPARE(chart.first().insurable, 134500000);
+}
+
+// The employee rows come back from the record as they went in: Persian and
+// Iran System names, a character outside the basic plane, large amounts; a tab
+// or line break inside a value becomes a blank.
+void TestOutputHistory::rowsKeptWhole()
+{
+    const QList<OutputEmployee> rows{
+        {u"12345678"_s, u"0012345678"_s, u"علي رضايي"_s, 31, 150000000, 150000000, u"1234567890"_s, 9007199254740993},
+        {{}, u"0087654321"_s, QString::fromLatin1("\x91\xfe\xa4") + nameSeparator + u"b"_s, 0, 0, 0, {}, 0},
+        {u"1"_s, {}, u"x\U0001F600y"_s, -1, -2, -3, u"12\t34\n"_s, -4},
+    };
+    const QList<OutputEmployee> back = HistoryStore::unpackRows(HistoryStore::packRows(rows));
+    QCOMPARE(back.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(back[i].insurance_no, rows[i].insurance_no);
+        QCOMPARE(back[i].national_code, rows[i].national_code);
+        QCOMPARE(back[i].name, rows[i].name);
+        QCOMPARE(back[i].days, rows[i].days);
+        QCOMPARE(back[i].monthly_wage, rows[i].monthly_wage);
+        QCOMPARE(back[i].insurable, rows[i].insurable);
+        QCOMPARE(back[i].amount, rows[i].amount);
+    }
+    QCOMPARE(back[0].account, rows[0].account);
+    QCOMPARE(back[2].account, u"12 34 "_s);
 }
 
 void TestOutputHistory::upgradeAddsTheRecordOnce()
