@@ -54,7 +54,7 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &given,
         return false;
     // The last word is said once the folder is released.
     QString message;
-    if (!putInPlace(format, in, text.result, path, message)) {
+    if (!putInPlace(format, in, std::move(text.result), path, message)) {
         if (!message.isEmpty())
             ShowInformation(message);
         return false;
@@ -121,8 +121,8 @@ void writeText(const QString &staged, const QByteArray &bytes)
 
 } // namespace
 
-bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, const QString &text,
-                                const QString &path, QString &message)
+bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, QString text, const QString &path,
+                                QString &message)
 {
     const QFileInfo info(path);
     StagedOutput output(info.absolutePath());
@@ -136,6 +136,7 @@ bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &i
         } else {
             const QByteArray bom = format.byteOrderMark() ? QByteArray("\xEF\xBB\xBF") : QByteArray();
             writeText(staged, bom + TTxtFile::WideStringToString(text, 1256));
+            text = QString(); // not held while the file is read back
         }
     } catch (const AppError &e) {
         // The staging folder is the program's business: the office knows the file it chose.
