@@ -77,21 +77,6 @@ int splitPayslips(Report &report, const std::shared_ptr<MemoryDataset> &all, con
     return 0;
 }
 
-// The net total of the payroll's records, for the record of the file.
-std::optional<qint64> netTotal(const MemoryDataset &data)
-{
-    const QList<ReportField> fields = data.fields();
-    for (int f = 0; f < fields.size(); ++f) {
-        if (fields.at(f).name != u"NET_AMT"_s)
-            continue;
-        double net = 0;
-        for (int row = 0; row < data.rowCount(); ++row)
-            net += data.value(row, f).toDouble();
-        return wholeRials(net);
-    }
-    return std::nullopt;
-}
-
 int paylist(CliContext &context)
 {
     QStringList &args = context.args;
@@ -126,7 +111,7 @@ int paylist(CliContext &context)
     report.exportPdf(pdf);
     warnOverflows(report);
     recordWritten(kind == u"list"_s ? outputkind::paylist : outputkind::payslips, sites, s.ym, pdf, data->rowCount(),
-                  netTotal(*data));
+                  PayList::netTotal(*data));
     printRow({pdf, QString::number(report.pageCount()), QString::number(data->rowCount())});
     return 0;
 }

@@ -44,14 +44,5 @@ OutputFilter takeHistoryFilter(QStringList &args, bool kind)
 void recordWritten(const QString &kind, const QString &sites, const QString &ym, const QString &path, int employees,
                    std::optional<qint64> total)
 {
-    const QStringList codes = latinDigits(sites).remove(u' ').split(u',', Qt::SkipEmptyParts);
-    OutputRecord r;
-    r.site_code = codes.isEmpty() ? 0 : codes.first().toLongLong();
-    r.sites = codes.size() > 1 ? codes.join(u',') : QString();
-    r.ym = ym;
-    r.kind = kind;
-    r.path = QFileInfo(path).absoluteFilePath();
-    r.employees = employees;
-    r.total = total;
-    showRecordWarning(OutputHistory(DM()).record(r, {}));
+    showRecordWarning(OutputHistory(DM()).recordFile(kind, sites, ym, path, employees, total));
 }

@@ -10,6 +10,7 @@
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "helpwindow.h"
+#include "history/outputhistory.h"
 #include "persian/stom.h"
 #include "progressstrip.h"
 #include "report/report.h"
@@ -237,10 +238,15 @@ void TfrmBankRep::cxButton3Click()
     lblResult->clear();
     auto report = std::make_unique<Report>();
     bool ready = false;
+    const BankSettings s = settingsFromBoxes();
+    int count = 0;
+    qint64 total = 0;
     progressStrip->run([&] {
         PaymentList list;
-        if (!bank_list_data(*m_transfer, settingsFromBoxes(), list, &failed))
+        if (!bank_list_data(*m_transfer, s, list, &failed))
             return;
+        count = list.cnt;
+        total = list.amt_sum;
         report->loadTemplate(bank_list_template(DM()));
         report->setDataset(bank_list_dataset(list, DM()));
         report->prepare();
@@ -249,6 +255,12 @@ void TfrmBankRep::cxButton3Click()
     focusBox(boxOf(failed));
     if (failed == BankBox::Bank)
         cxLookupComboBox1->showPopup();
-    if (ready)
-        lastPreview = ReportPreview::open(std::move(report), this);
+    if (!ready)
+        return;
+    lastPreview = ReportPreview::open(std::move(report), this);
+    // The bank list names no month: it is recorded under the month it is printed in.
+    lastPreview->onPdfWritten = [sites = s.sites, count, total](const QString &path) {
+        showRecordWarning(
+            OutputHistory(DM()).recordFile(outputkind::banklist, sites, TStoM::curdate().left(6), path, count, total));
+    };
 }

@@ -6,6 +6,7 @@
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "helpwindow.h"
+#include "history/outputhistory.h"
 #include "insurance/coverletter.h"
 #include "progressstrip.h"
 #include "report/missingtemplateerror.h"
@@ -301,11 +302,21 @@ void TfrmBime::cxButton3Click()
             m_letter = letter;
         });
         if (ready)
-            lastPreview = ReportPreview::open(std::move(report), this);
+            openLetter(std::move(report));
         return;
     }
     if (outcome == Outcome::Written)
-        lastPreview = ReportPreview::open(std::move(report), this);
+        openLetter(std::move(report));
+}
+
+// The letter's preview; a PDF written from it is put on the office's record.
+void TfrmBime::openLetter(std::unique_ptr<Report> report)
+{
+    lastPreview = ReportPreview::open(std::move(report), this);
+    const InsuranceSettings s = settingsFromBoxes();
+    lastPreview->onPdfWritten = [s](const QString &path) {
+        showRecordWarning(OutputHistory(DM()).recordFile(outputkind::letter, s.site_code, s.ym, path));
+    };
 }
 
 // The letter's template in the designer, after the generation whatever its

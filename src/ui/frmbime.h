@@ -10,6 +10,7 @@
 
 class MemoryDataset;
 class ProgressStrip;
+class Report;
 class ReportPreview;
 class QCheckBox;
 class QComboBox;
@@ -57,6 +58,7 @@ public:
     InsuranceList &list() { return *m_list; }
     // The letter's preview the last print opened, while it is open.
     QPointer<ReportPreview> lastPreview;
+    void openLetter(std::unique_ptr<Report> report);
     InsuranceSettings settingsFromBoxes() const;
 
     // The workshop's settings in the boxes, then the month `ym` (yyyymm).

@@ -6,6 +6,7 @@
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "helpwindow.h"
+#include "history/outputhistory.h"
 #include "progressstrip.h"
 #include "report/missingtemplateerror.h"
 #include "report/report.h"
@@ -155,8 +156,14 @@ void TfrmPayList::cxButton1Click()
     if (!loadTemplate(*report, nullptr))
         return;
     report->setDataset(data);
-    if (progressStrip->run([&] { report->prepare(); }))
-        lastPreview = ReportPreview::open(std::move(report), this);
+    if (!progressStrip->run([&] { report->prepare(); }))
+        return;
+    lastPreview = ReportPreview::open(std::move(report), this);
+    const QString recorded = kind == u"fish"_s ? outputkind::payslips : outputkind::paylist;
+    lastPreview->onPdfWritten = [recorded, s, data](const QString &path) {
+        showRecordWarning(
+            OutputHistory(DM()).recordFile(recorded, s.sites, s.ym, path, data->rowCount(), PayList::netTotal(*data)));
+    };
 }
 
 // The kind's template in the designer with the records of the boxes' workshops,

@@ -1,16 +1,19 @@
 // The payroll form driven offscreen, as the payslips and as the payroll list,
 // over the workbook of tests/data/paylist.
 
-#include "paylistfixture.h"
+#include "designerdriver.h"
 #include "frmpaylist.h"
+#include "history/historystore.h"
+#include "history/outputhistory.h"
+#include "paylistfixture.h"
 #include "report/report.h"
 #include "report/reportdesigner.h"
 #include "report/reportpreview.h"
-#include "designerdriver.h"
 #include "scripteddialogs.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -44,7 +47,6 @@ struct FormFixture {
         form->cxMaskEdit1->setFocus();
     }
 };
-
 
 } // namespace
 
@@ -86,6 +88,18 @@ void TestFrmPayList::payslipsOfTwoWorkshops()
     QCOMPARE(report.pageCount(), 5);
     QCOMPARE(report.datasets().first()->rowCount(), 5);
     QVERIFY(SiteStore(f.folder.dm()).find(1)->ym != u"140311"_s);
+    // The PDF saved from the preview is put on the office's record.
+    const QString pdf = f.folder.path() + u"/payslips.pdf"_s;
+    f.dialogs.saveFiles << pdf;
+    QVERIFY(f.form->lastPreview->pdfClick());
+    const QList<OutputRecord> records = HistoryStore(f.folder.dm()).records();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records.first().kind, outputkind::payslips);
+    QCOMPARE(records.first().sites, u"2,1"_s);
+    QCOMPARE(records.first().ym, u"140311"_s);
+    QCOMPARE(records.first().employees, 5);
+    QCOMPARE(records.first().path, QFileInfo(pdf).absoluteFilePath());
+    QCOMPARE(records.first().sha256, OutputHistory::sha256(pdf));
     f.form->lastPreview->close();
     QTRY_VERIFY(!f.form->lastPreview);
 

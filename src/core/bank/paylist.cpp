@@ -297,3 +297,17 @@ std::shared_ptr<MemoryDataset> PayList::fill_pay_list(const PayListSettings &s) 
         throw AppError(rowProblemsMessage(u"ليست حقوق تهيه نشد ، اين رديف ها را در اکسل اصلاح کنيد :"_s, problems));
     return out;
 }
+
+std::optional<qint64> PayList::netTotal(const MemoryDataset &data)
+{
+    const QList<ReportField> fields = data.fields();
+    for (int f = 0; f < fields.size(); ++f) {
+        if (fields.at(f).name != u"NET_AMT"_s)
+            continue;
+        double net = 0;
+        for (int row = 0; row < data.rowCount(); ++row)
+            net += data.value(row, f).toDouble();
+        return std::llround(net);
+    }
+    return std::nullopt;
+}

@@ -37,6 +37,9 @@ public:
     // row of the same name, then YY and MM, then the derived ones: the
     // workshop's name and employer, and the "other" lines (below).
     static const QList<PayField> &fields();
+    // The net total of a payroll dataset's records in whole rials, for the
+    // office's record; nullopt when it carries no net amount.
+    static std::optional<qint64> netTotal(const MemoryDataset &data);
     // The earnings and deductions a payslip prints line by line; its "ساير"
     // line (OTHER_EARN, OTHER_DED) carries the rest of the workbook's total,
     // so that the printed lines add up to the printed total. The payroll list

@@ -106,6 +106,21 @@ RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> 
     return outcome;
 }
 
+RecordOutcome OutputHistory::recordFile(const QString &kind, const QString &sites, const QString &ym,
+                                        const QString &path, int employees, std::optional<qint64> total)
+{
+    const QStringList codes = latinDigits(sites).remove(u' ').split(u',', Qt::SkipEmptyParts);
+    OutputRecord r;
+    r.site_code = codes.isEmpty() ? 0 : codes.first().toLongLong();
+    r.sites = codes.size() > 1 ? codes.join(u',') : QString();
+    r.ym = ym;
+    r.kind = kind;
+    r.path = QFileInfo(path).absoluteFilePath();
+    r.employees = employees;
+    r.total = total;
+    return record(r, {});
+}
+
 std::optional<MonthComparison> OutputHistory::compare(qint64 siteCode, const QString &kind, const QString &ym,
                                                       const QString &withYm) const
 {

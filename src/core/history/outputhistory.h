@@ -37,6 +37,10 @@ public:
     // With `compare`, the rows are compared with the last recorded month of the
     // same kind before this one, and the notes are counted in the record.
     RecordOutcome record(OutputRecord record, const QList<OutputEmployee> &employees, bool compare = false);
+    // A printed or exported file of one workshop or several ("2,5"), recorded
+    // with its count and total, without employee rows.
+    RecordOutcome recordFile(const QString &kind, const QString &sites, const QString &ym, const QString &path,
+                             int employees = 0, std::optional<qint64> total = std::nullopt);
 
     // The comparison of two recorded months of a workshop: `ym` against
     // `withYm`, or against the last recorded month before it. nullopt when

@@ -176,7 +176,11 @@ bool ReportPreview::pdfClick()
         return false;
     if (QFileInfo(path).suffix().isEmpty())
         path += u".pdf"_s;
-    return progressStrip->run([&] { m_report->exportPdf(path); });
+    if (!progressStrip->run([&] { m_report->exportPdf(path); }))
+        return false;
+    if (onPdfWritten)
+        onPdfWritten(path);
+    return true;
 }
 
 void ReportPreview::onTextClick(const QString &itemName, std::function<void()> handler)

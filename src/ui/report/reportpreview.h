@@ -41,6 +41,10 @@ public slots:
     bool pdfClick();
 
 public:
+    // Called with the path of each PDF written, for the office's record.
+    std::function<void(const QString &path)> onPdfWritten;
+
+public:
     // Prints the pages of the printer's range (all when none) on it.
     void print(QPrinter &printer);
     // Lays the report out again on the paper and margins of `layout`.
