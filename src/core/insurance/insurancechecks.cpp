@@ -4,8 +4,8 @@
 #include "data/money.h"
 #include "data/tdm.h"
 
-#include "insurance/dskdate.h"
 #include "persian/dostextcheck.h"
+#include "workbook/dskdate.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "insurance/insurancelist.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "history/outputhistory.h"
 
 using namespace Qt::Literals::StringLiterals;

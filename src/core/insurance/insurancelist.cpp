@@ -1,14 +1,14 @@
 #include "insurance/insurancelist.h"
 
-#include "data/apperror.h"
-#include "data/messages.h"
+#include "base/apperror.h"
 #include "data/mappingstore.h"
+#include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
-#include "insurance/dskdate.h"
 #include "persian/stom.h"
 #include "sheets/workbookreader.h"
+#include "workbook/dskdate.h"
 
 #include <QDir>
 #include <QFile>

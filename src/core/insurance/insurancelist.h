@@ -1,6 +1,6 @@
 #pragma once
 
-#include "insurance/readingsteps.h"
+#include "workbook/readingsteps.h"
 
 #include <QHash>
 #include <QList>
