@@ -22,9 +22,8 @@ namespace {
 SiteRow siteOption(QStringList &args)
 {
     const QString code = latinDigits(takeSiteCodes(args)).trimmed();
-    bool whole = false;
-    const std::optional<SiteRow> row = SiteStore(DM()).find(code.toLongLong(&whole));
-    if (!whole || !row)
+    const std::optional<SiteRow> row = SiteStore(DM()).find(SiteCode::parse(code));
+    if (!row)
         throw AppError(u"يک کارگاه داده شود"_s + u" (--site "_s + quotedValue(code) + u')');
     return *row;
 }
@@ -110,7 +109,7 @@ int captions(QStringList &args)
     ColumnMapping mapping;
     const QList<ExcelColumn> columns = ColumnMapping::readCaptions(source);
     mapping.excel_cols = columns;
-    mapping.fill_wor_fields(DM(), QString::number(site.site_code), !all);
+    mapping.fill_wor_fields(DM(), SiteCode(site.site_code), !all);
     mapping.prePair();
     QHash<QString, QString> stored, suggested;
     for (const MapPair &p : mapping.map)
@@ -137,7 +136,7 @@ int set(QStringList &args)
     }
     const QString code = QString::number(site.site_code);
     ColumnMapping mapping;
-    mapping.fill_wor_fields(DM(), code, !all);
+    mapping.fill_wor_fields(DM(), SiteCode(site.site_code), !all);
     const QStringList problems = mapping.pairByName(pairs);
     if (!problems.isEmpty())
         throw AppError(problems.join(u"\r\n"_s));

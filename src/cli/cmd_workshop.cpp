@@ -37,12 +37,10 @@ void printSite(const SiteRow &r)
 
 qint64 siteNumber(QStringList &args)
 {
-    const QString code = args.isEmpty() ? QString() : latinDigits(args.takeFirst()).trimmed();
-    bool whole = false;
-    const qint64 n = code.toLongLong(&whole);
-    if (!whole)
+    const std::optional<SiteCode> code = args.isEmpty() ? std::nullopt : SiteCode::parse(args.takeFirst());
+    if (!code)
         throw AppError(u"شماره کارگاه بايد داده شود"_s);
-    return n;
+    return code->value();
 }
 
 SiteRow existing(TDM &dm, qint64 code)

@@ -7,11 +7,11 @@
 #include "data/tdm.h"
 
 #include <QAction>
-#include <QPainter>
-#include <QPainterPath>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
@@ -35,9 +35,7 @@ QString siteNamesOf(const QString &codes)
     try {
         SiteStore store(DM());
         for (const QString &part : latinDigits(codes).split(u',', Qt::SkipEmptyParts)) {
-            bool whole = false;
-            const qint64 code = part.trimmed().toLongLong(&whole);
-            const std::optional<SiteRow> site = whole ? store.find(code) : std::nullopt;
+            const std::optional<SiteRow> site = store.find(SiteCode::parse(part));
             names << (site ? site->site_name : u"کارگاه وجود ندارد"_s);
         }
     } catch (const AppError &) {
@@ -157,8 +155,7 @@ QLineEdit *passwordBox()
     QAction *reveal = edit->addAction(eyeIcon(), QLineEdit::TrailingPosition);
     reveal->setCheckable(true);
     reveal->setToolTip(u"نمايش پسورد"_s);
-    QObject::connect(reveal, &QAction::toggled, edit, [edit](bool shown) {
-        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    });
+    QObject::connect(reveal, &QAction::toggled, edit,
+                     [edit](bool shown) { edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
     return edit;
 }

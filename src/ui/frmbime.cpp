@@ -159,9 +159,7 @@ void TfrmBime::showSiteMonth(const QString &siteCode, const QString &ym)
 
 void TfrmBime::load_settings(const QString &siteCode)
 {
-    bool whole = false;
-    siteCode.toLongLong(&whole);
-    if (!whole)
+    if (!SiteCode::parse(siteCode))
         return; // a code that is not a whole number restores nothing
     const InsuranceSettings s = m_list->load_settings(siteCode);
     cxMaskEdit1->setText(s.ym);

@@ -104,12 +104,7 @@ bool TfrmSettings::save()
         focusBox(firstBad);
         return false;
     }
-    return showingErrors([&] {
-        DM().inTransaction([&] {
-            for (const auto &[name, value] : changed)
-                ProgramSettings::set(DM(), name, value);
-        });
-    });
+    return showingErrors([&] { ProgramSettings::setAll(DM(), changed); });
 }
 
 void runSettingsDialog()

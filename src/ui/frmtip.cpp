@@ -4,6 +4,7 @@
 #include "data/messages.h"
 #include "data/programsettings.h"
 #include "data/tdm.h"
+#include "data/tipstore.h"
 #include "programfonts.h"
 
 #include <QApplication>
@@ -101,17 +102,17 @@ QString TfrmTip::tipText() const
 
 void TfrmTip::load_tip()
 {
-    QSqlQuery q(DM().UniConnection1());
+    std::optional<Tip> tip;
     try {
-        TDM::run(q, u"select id,tip from tip\nwhere id <> :id\norder by random()\nlimit 1"_s, {{u"id"_s, m_id}});
+        tip = TipStore(DM()).randomOtherThan(m_id);
     } catch (const AppError &) {
         m_message->clear(); // no tip table: nothing to say
         return;
     }
-    if (q.next()) {
-        m_id = q.value(0).toInt();
+    if (tip) {
+        m_id = tip->id;
         // Rich text only for the line spacing; the tip itself is plain text.
-        m_message->setText(u"<div style=\"line-height:140%\">"_s + q.value(1).toString().toHtmlEscaped() + u"</div>"_s);
+        m_message->setText(u"<div style=\"line-height:140%\">"_s + tip->text.toHtmlEscaped() + u"</div>"_s);
     } else {
         m_message->clear();
     }

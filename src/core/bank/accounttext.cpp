@@ -50,21 +50,28 @@ bool ibanChecks(const QString &foldedText)
     return rest == 1;
 }
 
+// A row is changed only where folding changed its text, so that the usual
+// list of plain digits is checked without a copy of it.
 QStringList checkPayments(PaymentList &list, bool cards)
 {
     QStringList problems;
-    for (PaymentRow &r : list.list) {
+    const QList<PaymentRow> &rows = std::as_const(list.list);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PaymentRow &r = rows.at(i);
         const QString account = digitfield::folded(r.acc_no);
         if (const QString p = accountProblem(r, r.acc_no, account, false); !p.isEmpty())
             problems << p;
-        r.acc_no = account;
+        if (account != r.acc_no)
+            list.list[i].acc_no = account;
         if (!cards)
             continue;
         // A card is not every employee's: an empty one is left blank.
-        const QString card = digitfield::folded(r.kart_no);
-        if (const QString p = card.isEmpty() ? QString() : accountProblem(r, r.kart_no, card, true); !p.isEmpty())
+        const PaymentRow &row = rows.at(i); // the account's change may have moved the list
+        const QString card = digitfield::folded(row.kart_no);
+        if (const QString p = card.isEmpty() ? QString() : accountProblem(row, row.kart_no, card, true); !p.isEmpty())
             problems << p;
-        r.kart_no = card;
+        if (card != row.kart_no)
+            list.list[i].kart_no = card;
     }
     return problems;
 }

@@ -6,6 +6,7 @@
 #include "persian/codepage1256.h"
 
 #include <QtNumeric>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -37,7 +38,7 @@ QString fieldName(const ReadField &f)
     return {};
 }
 
-bool digits(const QByteArray &s)
+bool digits(QByteArrayView s)
 {
     if (s.isEmpty())
         return false;
@@ -49,15 +50,15 @@ bool digits(const QByteArray &s)
 }
 
 // Digits then blanks, as a field padded on the right; `empty` allows all blanks.
-bool digitsThenSpaces(const QByteArray &s, bool empty)
+bool digitsThenSpaces(QByteArrayView s, bool empty)
 {
     qsizetype end = s.size();
     while (end > 0 && s.at(end - 1) == ' ')
         --end;
-    return end == 0 ? empty : digits(s.left(end));
+    return end == 0 ? empty : digits(s.first(end));
 }
 
-std::optional<qint64> number(const QByteArray &s)
+std::optional<qint64> number(QByteArrayView s)
 {
     qint64 v = 0;
     for (const char c : s) {
@@ -72,23 +73,27 @@ class LineReader {
 public:
     LineReader(BankFileContents &out, int line) : m_out(out), m_line(line) {}
 
-    void field(const ReadField &f, const QByteArray &value, int position)
+    void field(const ReadField &f, QByteArrayView value, int position)
     {
-        const QString where = position > 0 ? u"سطر %1 ، ستون %2 تا %3 (%4)"_s.arg(m_line)
-                                                 .arg(position)
-                                                 .arg(position + f.width - 1)
-                                                 .arg(fieldName(f))
-                                           : u"سطر %1 (%2)"_s.arg(m_line).arg(fieldName(f));
-        const QString text = cp1256::decode(value);
+        // Named only when there is something to say about the field.
+        auto where = [&] {
+            return position > 0 ? u"سطر %1 ، ستون %2 تا %3 (%4)"_s.arg(m_line)
+                                      .arg(position)
+                                      .arg(position + f.width - 1)
+                                      .arg(fieldName(f))
+                                : u"سطر %1 (%2)"_s.arg(m_line).arg(fieldName(f));
+        };
+        const bool ascii = std::all_of(value.begin(), value.end(), [](char c) { return uchar(c) < 0x80; });
+        const QString text = ascii ? QString::fromLatin1(value) : cp1256::decode(value.toByteArray());
         if (f.kind == ReadField::Literal) {
             if (text != f.text)
-                problem(where + u" بايد "_s + quotedValue(f.text) + u" باشد : "_s +
+                problem(where() + u" بايد "_s + quotedValue(f.text) + u" باشد : "_s +
                         quotedValue(digitfield::shown(text)));
             return;
         }
         const bool padded = f.kind == ReadField::AccountS || f.kind == ReadField::CardS;
         if (padded ? !digitsThenSpaces(value, f.kind == ReadField::CardS) : !digits(value)) {
-            problem(where + u" حرف غير رقمي دارد : "_s + quotedValue(digitfield::shown(text)));
+            problem(where() + u" حرف غير رقمي دارد : "_s + quotedValue(digitfield::shown(text)));
             return;
         }
         switch (f.kind) {
@@ -102,14 +107,14 @@ public:
             m_payment.account = text.trimmed();
             break;
         case ReadField::Amount:
-            m_amount = value;
+            m_amount = value.toByteArray();
             break;
         case ReadField::Count:
         case ReadField::Total:
         case ReadField::Records:
         case ReadField::Seq:
             if (const std::optional<qint64> n = number(value); !n)
-                problem(where + u" عدد بسيار بزرگي است : "_s + text);
+                problem(where() + u" عدد بسيار بزرگي است : "_s + text);
             else
                 m_numbers.append({f.kind, *n});
             break;
@@ -159,16 +164,29 @@ int widthOf(const QList<ReadField> &fields)
     return w;
 }
 
-void readLine(const TextLayout &layout, const QList<ReadField> &fields, const QByteArray &line, int lineNo, bool isRow,
+// The pieces of a line between single blanks.
+QList<QByteArrayView> tokensOf(QByteArrayView line)
+{
+    QList<QByteArrayView> tokens;
+    for (qsizetype from = 0;;) {
+        const qsizetype blank = line.indexOf(' ', from);
+        tokens.append(line.sliced(from, (blank < 0 ? line.size() : blank) - from));
+        if (blank < 0)
+            return tokens;
+        from = blank + 1;
+    }
+}
+
+void readLine(const TextLayout &layout, const QList<ReadField> &fields, QByteArrayView line, int lineNo, bool isRow,
               qsizetype records, BankFileContents &out)
 {
     LineReader reader(out, lineNo);
     if (layout.separated) {
-        const QList<QByteArray> tokens = line.split(' ');
+        const QList<QByteArrayView> tokens = tokensOf(line);
         if (tokens.size() != fields.size()) {
             reader.problem(
                 u"سطر %1 : %2 فيلد دارد ، بايد %3 باشد : "_s.arg(lineNo).arg(tokens.size()).arg(fields.size()) +
-                quotedValue(digitfield::shown(cp1256::decode(line))));
+                quotedValue(digitfield::shown(cp1256::decode(line.toByteArray()))));
             if (isRow)
                 out.add({lineNo, {}, 0});
             return;
@@ -185,7 +203,7 @@ void readLine(const TextLayout &layout, const QList<ReadField> &fields, const QB
         }
         int at = 0;
         for (const ReadField &f : fields) {
-            reader.field(f, line.mid(at, f.width), at + 1);
+            reader.field(f, line.sliced(at, f.width), at + 1);
             at += f.width;
         }
     }
@@ -221,10 +239,19 @@ BankFileContents readTextFile(const TextLayout &layout, const QByteArray &bytes)
         out.problems << u"ابتداي فايل با نوع فايل نمي خواند"_s;
         return out;
     }
-    QByteArray body = bytes.mid(layout.start.size());
-    QList<QByteArray> lines;
+    // Lines as views of the file's bytes: a list of fifty thousand is read
+    // back without a copy of each line.
+    const QByteArrayView body = QByteArrayView(bytes).sliced(layout.start.size());
+    QList<QByteArrayView> lines;
     if (!body.isEmpty()) {
-        lines = body.split('\n');
+        lines.reserve(body.count('\n') + 1);
+        for (qsizetype from = 0;;) {
+            const qsizetype end = body.indexOf('\n', from);
+            lines.append(body.sliced(from, (end < 0 ? body.size() : end) - from));
+            if (end < 0)
+                break;
+            from = end + 1;
+        }
         const bool ended = lines.last().isEmpty();
         if (ended)
             lines.removeLast();

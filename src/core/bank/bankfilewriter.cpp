@@ -6,7 +6,6 @@
 #include "data/messages.h"
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
-#include "persian/txtfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,7 +42,7 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &given,
     const BankFileInput in{list, bank, given.series, given.yyyymmdd};
     BankText text;
     if (!format.writesFile())
-        text.result.reserve(qsizetype(in.list.cnt + 2) * kLineEstimate);
+        text.encodeAs1256(qsizetype(in.list.cnt + 2) * kLineEstimate);
     format.layout(in, text);
     if (!text.problems.isEmpty()) {
         ShowInformation(BankText::problemsMessage(text.problems));
@@ -54,7 +53,7 @@ bool BankFileWriter::write(const BankFormat &format, const BankFileInput &given,
         return false;
     // The last word is said once the folder is released.
     QString message;
-    if (!putInPlace(format, in, text.result, path, message)) {
+    if (!putInPlace(format, in, std::move(text.bytes), path, message)) {
         if (!message.isEmpty())
             ShowInformation(message);
         return false;
@@ -121,7 +120,7 @@ void writeText(const QString &staged, const QByteArray &bytes)
 
 } // namespace
 
-bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, const QString &text,
+bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, QByteArray bytes,
                                 const QString &path, QString &message)
 {
     const QFileInfo info(path);
@@ -134,8 +133,10 @@ bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &i
         if (format.writesFile()) {
             format.writeFile(in, staged, workbookPassword);
         } else {
-            const QByteArray bom = format.byteOrderMark() ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-            writeText(staged, bom + TTxtFile::WideStringToString(text, 1256));
+            if (format.byteOrderMark())
+                bytes.prepend("\xEF\xBB\xBF");
+            writeText(staged, bytes);
+            bytes = QByteArray(); // not held while the file is read back
         }
     } catch (const AppError &e) {
         // The staging folder is the program's business: the office knows the file it chose.

@@ -35,7 +35,7 @@ private:
     TDM &m_dm;
 
     QString chooseFile(const BankFormat &format, const BankFileInput &in, const QString &chosenPath) const;
-    bool putInPlace(const BankFormat &format, const BankFileInput &in, const QString &text, const QString &path,
+    bool putInPlace(const BankFormat &format, const BankFileInput &in, QByteArray bytes, const QString &path,
                     QString &message);
     void storeSeries(const BankFileInput &in) const;
 };

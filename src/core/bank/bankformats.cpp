@@ -46,7 +46,11 @@ BankFileContents BankFormat::readBack(const QString &path, const BankRow &bank, 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(u"فايل "_s + pathForMessage(path) + u" خوانده نشد : "_s + file.errorString());
-    return readTextFile(textLayout(bank), file.readAll());
+    // Read at its size in one piece: readAll would grow a buffer to twice the file.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    if (file.read(bytes.data(), bytes.size()) != bytes.size())
+        throw AppError(u"فايل "_s + pathForMessage(path) + u" خوانده نشد : "_s + file.errorString());
+    return readTextFile(textLayout(bank), bytes);
 }
 
 const BankFormat *bankFormat(const QString &bankType)

@@ -2,6 +2,7 @@
 
 #include "bank/paymentlist.h"
 #include "data/messages.h"
+#include "persian/codepage1256.h"
 
 #include <QStringList>
 
@@ -32,33 +33,47 @@ QString BankText::fitted(const QString &value, int width, const QString &field)
     return QString(width, u'?');
 }
 
+void BankText::encodeAs1256(qsizetype reserve)
+{
+    m_encode = true;
+    bytes.reserve(reserve);
+}
+
+void BankText::put(QStringView text)
+{
+    if (m_encode)
+        cp1256::encodeInto(bytes, text);
+    else
+        result += text;
+}
+
 BankText &BankText::z(const QString &value, int width, const QString &field)
 {
-    result += fitted(value, width, field).rightJustified(width, u'0');
+    put(fitted(value, width, field).rightJustified(width, u'0'));
     return *this;
 }
 
 BankText &BankText::s(const QString &value, int width, const QString &field)
 {
-    result += fitted(value, width, field).leftJustified(width, u' ');
+    put(fitted(value, width, field).leftJustified(width, u' '));
     return *this;
 }
 
 BankText &BankText::text(const QString &literal)
 {
-    result += literal;
+    put(literal);
     return *this;
 }
 
 BankText &BankText::repeat(QChar ch, int count)
 {
-    result += QString(count, ch);
+    put(QString(count, ch));
     return *this;
 }
 
 BankText &BankText::crlf()
 {
-    result += u"\r\n"_s;
+    put(u"\r\n");
     return *this;
 }
 

@@ -31,7 +31,12 @@ public:
     BankText &repeat(QChar ch, int count);
     BankText &crlf();
 
+    // The text as it is built; or, once encodeAs1256() is called, its bytes
+    // in Windows-1256 as the file holds them (a list of fifty thousand is not
+    // kept twice, as text and as bytes).
     QString result;
+    QByteArray bytes;
+    void encodeAs1256(qsizetype reserve);
     QList<BankFieldProblem> problems;
 
     // Whole rials as digits only.
@@ -45,6 +50,8 @@ public:
 
 private:
     QString m_where;
+    bool m_encode = false;
+    void put(QStringView text);
     QString fitted(const QString &value, int width, const QString &field);
 };
 

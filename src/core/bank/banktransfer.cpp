@@ -48,13 +48,8 @@ BankTransfer::BankTransfer(TDM &dm) : m_dm(dm) {}
 QList<qint64> BankTransfer::siteCodes(const QString &sites)
 {
     QList<qint64> codes;
-    for (const QString &part : latinDigits(sites).split(u',')) {
-        bool whole = false;
-        const qint64 code = part.trimmed().toLongLong(&whole);
-        if (whole && !codes.contains(code))
-            codes.append(code);
-    }
-    std::sort(codes.begin(), codes.end());
+    for (const SiteCode code : SiteCode::parseList(sites))
+        codes.append(code.value());
     return codes;
 }
 
@@ -84,11 +79,11 @@ BankSettings BankTransfer::load_settings(const QString &sites) const
 
 void BankTransfer::save_settings(const BankSettings &s) const
 {
-    const QString code = latinDigits(s.sites).trimmed();
     SiteStore store(m_dm);
-    if (!store.exists(code) || s.bank_id.isEmpty())
+    const std::optional<SiteRow> site = store.find(SiteCode::parse(s.sites));
+    if (!site || s.bank_id.isEmpty())
         return;
-    store.set(code.toLongLong(), {{u"bank_id"_s, s.bank_id.toLongLong()}});
+    store.set(site->site_code, {{u"bank_id"_s, s.bank_id.toLongLong()}});
 }
 
 bool BankTransfer::seriesShown(const QString &bankId) const

@@ -184,9 +184,9 @@ PayListSettings PayList::load_settings(const QString &sites) const
 
 void PayList::save_settings(const PayListSettings &s) const
 {
-    const QString code = latinDigits(s.sites).trimmed();
     SiteStore store(m_dm);
-    if (!store.exists(code))
+    const std::optional<SiteRow> site = store.find(SiteCode::parse(s.sites));
+    if (!site)
         return;
     QVariantMap values{{u"ym"_s, latinDigits(s.ym)}};
     if (!s.excel_file.isEmpty())
@@ -195,7 +195,7 @@ void PayList::save_settings(const PayListSettings &s) const
         values.insert(u"start_no"_s, latinDigits(s.start_no).toLongLong());
     if (!s.end_no.isEmpty())
         values.insert(u"end_no"_s, latinDigits(s.end_no).toLongLong());
-    store.set(code.toLongLong(), values);
+    store.set(site->site_code, values);
 }
 
 BankBox PayList::check(const PayListSettings &s) const

@@ -80,10 +80,11 @@ bool normaliseSites(TDM &dm, QString &value, QString *problem)
 {
     QStringList codes;
     for (const QString &part : value.split(u',', Qt::SkipEmptyParts)) {
-        const QString code = latinDigits(part).trimmed();
-        if (!SiteStore(dm).exists(code))
-            return refuse(problem, u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد : "_s + quotedValue(code));
-        codes << QString::number(code.toLongLong());
+        const std::optional<SiteCode> code = SiteCode::parse(part);
+        if (!SiteStore(dm).find(code))
+            return refuse(problem, u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد : "_s +
+                                       quotedValue(latinDigits(part).trimmed()));
+        codes << code->toString();
     }
     value = codes.join(u',');
     return true;
@@ -174,6 +175,14 @@ void set(TDM &dm, const QString &name, const QString &value)
     if (!rowExists(dm, name))
         addMissing(dm);
     dm.set_parameter_value(name, notNull(stored));
+}
+
+void setAll(TDM &dm, const QList<std::pair<QString, QString>> &values)
+{
+    dm.inTransaction([&] {
+        for (const auto &[name, value] : values)
+            set(dm, name, value);
+    });
 }
 
 void keep(TDM &dm, const QString &name, const QString &value)

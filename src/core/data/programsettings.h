@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <utility>
 
 class TDM;
 
@@ -35,6 +36,8 @@ bool normalise(TDM &dm, const QString &name, QString &value, QString *problem);
 // Checks and stores one setting (the row is added when the database lacks
 // it). Errors: AppError naming the setting and what is wrong with the value.
 void set(TDM &dm, const QString &name, const QString &value);
+// Several settings stored together, in one transaction: all or none.
+void setAll(TDM &dm, const QList<std::pair<QString, QString>> &values);
 
 // Stores one of the program's own values (the start counter, the places of
 // windows) as given: they are kept by the program, never typed.

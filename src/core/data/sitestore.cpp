@@ -159,9 +159,7 @@ std::optional<SiteRow> SiteStore::find(qint64 siteCode) const
 
 bool SiteStore::exists(const QString &siteCode) const
 {
-    bool whole = false;
-    const qint64 code = siteCode.trimmed().toLongLong(&whole);
-    return whole && find(code).has_value();
+    return find(SiteCode::parse(siteCode)).has_value();
 }
 
 int SiteStore::count() const
@@ -259,14 +257,25 @@ void SiteStore::fillNewSiteDefaults(SiteRow &row) const
         row.excel_file = QDir::toNativeSeparators(m_dm.programPath(u"1390/payroll.xlsx"_s));
 }
 
+void SiteStore::save(SiteRow &row, bool inserting) const
+{
+    SiteRow saved = row;
+    m_dm.inTransaction([&] {
+        if (!inserting) {
+            update(saved.site_code, saved);
+            return;
+        }
+        saved.site_code = nextCode();
+        fillNewSiteDefaults(saved);
+        insert(saved);
+        MappingStore(m_dm).copyTemplate(saved.site_code);
+    });
+    row = saved; // only once the transaction has committed
+}
+
 qint64 SiteStore::add(SiteRow row) const
 {
-    m_dm.inTransaction([&] {
-        row.site_code = nextCode();
-        fillNewSiteDefaults(row);
-        insert(row);
-        MappingStore(m_dm).copyTemplate(row.site_code);
-    });
+    save(row, true);
     return row.site_code;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sitecode.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -42,6 +44,12 @@ public:
 
     QList<SiteRow> all() const; // in order of site_code
     std::optional<SiteRow> find(qint64 siteCode) const;
+    std::optional<SiteRow> find(SiteCode code) const { return find(code.value()); }
+    // nullopt when the typed text held no code.
+    std::optional<SiteRow> find(const std::optional<SiteCode> &code) const
+    {
+        return code ? find(code->value()) : std::nullopt;
+    }
     // The code as a box holds it: false for a code that is no whole number.
     bool exists(const QString &siteCode) const;
     int count() const;
@@ -67,8 +75,12 @@ public:
     // workshop keeps the database default of excel_end_detect.
     void insert(const SiteRow &row) const;
     void update(qint64 oldCode, const SiteRow &row) const;
-    // A new workshop in one transaction: numbered nextCode(), inserted, and
-    // given a copy of workshop 1's mapping. Returns its number.
+    // The editor's save, in one transaction. A new workshop (`inserting`) is
+    // numbered nextCode() (row.site_code is set), given the new workshop's
+    // defaults, inserted, and given a copy of workshop 1's mapping; otherwise
+    // the row replaces the workshop numbered row.site_code.
+    void save(SiteRow &row, bool inserting) const;
+    // A new workshop, saved as above. Returns its number.
     qint64 add(SiteRow row) const;
     // Some columns of one workshop; the names must be columns of site
     // (AppError otherwise), the values are bound.

@@ -59,7 +59,7 @@ std::shared_ptr<MemoryDataset> cover_letter_dataset(TDM &dm, const InsuranceList
 {
     if (list.lastDestination.isEmpty())
         throw AppError(u"ليست بيمه تهيه نشده است ، فرم بيمه چاپ نمي شود"_s);
-    const std::optional<SiteRow> site = SiteStore(dm).find(siteCode.toLongLong());
+    const std::optional<SiteRow> site = SiteStore(dm).find(SiteCode::parse(siteCode));
     if (!site)
         throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s);
     // The pair replaced its namesakes whatever their case (name filters ignore case).
@@ -96,7 +96,7 @@ std::shared_ptr<MemoryDataset> cover_letter_of_existing_pair(TDM &dm, const QStr
     const InsurancePair pair = find_insurance_pair(QDir(folder).filePath(u"dskwor00.dbf"_s));
     if (!pair.ok())
         throw AppError(pair.message);
-    const std::optional<SiteRow> site = SiteStore(dm).find(latinDigits(settings.site_code).trimmed().toLongLong());
+    const std::optional<SiteRow> site = SiteStore(dm).find(SiteCode::parse(settings.site_code));
     if (!site)
         throw AppError(u"کد کارگاه وجود ندارد ، از ليست انتخاب کنيد"_s);
     {

@@ -68,13 +68,12 @@ void ColumnMapping::fill_excel_cols(const CaptionSource &source)
     excel_cols = readCaptions(source);
 }
 
-void ColumnMapping::fill_wor_fields(TDM &dm, const QString &siteCode, bool insuranceOnly)
+void ColumnMapping::fill_wor_fields(TDM &dm, std::optional<SiteCode> site, bool insuranceOnly)
 {
     dskwor_fields.clear();
-    const std::optional<qint64> code = wholeNumber(siteCode);
-    if (!code)
+    if (!site)
         return;
-    for (const MappingField &f : MappingStore(dm).listed(*code, insuranceOnly))
+    for (const MappingField &f : MappingStore(dm).listed(site->value(), insuranceOnly))
         dskwor_fields.append({f.bime_field, f.descr, int(dskwor_fields.size()) + 1, f.enabled, f.excel_col});
 }
 
@@ -225,24 +224,24 @@ bool ColumnMapping::save(TDM &dm, const QString &siteCode, bool insuranceOnly) c
     }
     // Rows exist only for a workshop the lists could have been filled for; for
     // any other the save would write nothing and say it had.
-    const std::optional<qint64> code = wholeNumber(siteCode);
+    const std::optional<SiteCode> code = SiteCode::parse(siteCode);
     MappingStore store(dm);
-    if (!code || store.count(*code) == 0) {
+    if (!code || store.count(code->value()) == 0) {
         ShowInformation(noFieldRows(siteCode));
         return false;
     }
     QList<std::pair<QString, QString>> pairs;
     for (const MapPair &p : map)
         pairs.append({p.dskwor_field, p.col_name});
-    store.saveColumns(*code, insuranceOnly, pairs);
+    store.saveColumns(code->value(), insuranceOnly, pairs);
     ShowInformation(u"ذخيره گرديد"_s);
     return true;
 }
 
 bool ColumnMapping::save_settings(TDM &dm, const MappingBoxes &boxes)
 {
-    const std::optional<qint64> code = wholeNumber(boxes.site_code);
-    if (!code || !SiteStore(dm).find(*code) || boxes.excel_file.isEmpty() || !QFileInfo(boxes.excel_file).isFile())
+    const std::optional<SiteCode> code = SiteCode::parse(boxes.site_code);
+    if (!SiteStore(dm).find(code) || boxes.excel_file.isEmpty() || !QFileInfo(boxes.excel_file).isFile())
         return false;
     QVariantMap columns{{u"excel_file"_s, boxes.excel_file}};
     auto number = [&columns](const QString &column, const QString &box) {
@@ -252,6 +251,6 @@ bool ColumnMapping::save_settings(TDM &dm, const MappingBoxes &boxes)
     number(u"sheet_index"_s, boxes.sheet_index);
     number(u"caption_no"_s, boxes.caption_no);
     number(u"start_no"_s, boxes.start_no);
-    SiteStore(dm).set(*code, columns);
+    SiteStore(dm).set(code->value(), columns);
     return true;
 }

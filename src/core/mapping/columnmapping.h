@@ -1,7 +1,10 @@
 #pragma once
 
+#include "data/sitecode.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 class TDM;
@@ -64,8 +67,8 @@ public:
     // Replaces excel_cols with the caption row; an error leaves the list as it was.
     void fill_excel_cols(const CaptionSource &source);
     // Replaces dskwor_fields with the workshop's enabled fields (only the
-    // insurance ones when `insuranceOnly`).
-    void fill_wor_fields(TDM &dm, const QString &siteCode, bool insuranceOnly);
+    // insurance ones when `insuranceOnly`); no workshop: an empty list.
+    void fill_wor_fields(TDM &dm, std::optional<SiteCode> site, bool insuranceOnly);
 
     // Pairs every enabled field with the column its stored letters name
     // (exactly, letter case included).

@@ -96,16 +96,21 @@ int closeByte(QChar ch)
 }
 } // namespace
 
-QByteArray encode(const QString &text)
+void encodeInto(QByteArray &out, QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
     for (QChar ch : text) {
         int b = byteOf(ch);
         if (b < 0)
             b = closeByte(ch);
         out.append(char(b < 0 ? '?' : b));
     }
+}
+
+QByteArray encode(const QString &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    encodeInto(out, text);
     return out;
 }
 

@@ -10,6 +10,8 @@ namespace cp1256 {
 // A character the code page lacks becomes a close character where one exists
 // (Persian yeh to Arabic yeh and the like), else "?".
 QByteArray encode(const QString &text);
+// The same bytes appended to `out`.
+void encodeInto(QByteArray &out, QStringView text);
 QString decode(const QByteArray &bytes);
 // The character of one byte, and the byte of one character (-1: none).
 QChar charOf(unsigned char byte);

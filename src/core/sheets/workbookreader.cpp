@@ -68,8 +68,9 @@ QByteArray readWorkbookFile(const QString &path)
         throw sheeterrors::notARegularFile(path);
     if (file.size() > maxWorkbookBytes)
         throw sheeterrors::notAWorkbook(path);
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
+    // Read at its size in one piece: readAll would grow a buffer to twice the file.
+    QByteArray bytes(file.size(), Qt::Uninitialized);
+    if (file.read(bytes.data(), bytes.size()) != bytes.size())
         throw sheeterrors::cannotOpen(path);
     return bytes;
 }

@@ -4,7 +4,7 @@
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
-#include "insurance/insurancechecks.h"
+#include "insurance/paireditor.h"
 #include "persian/stom.h"
 
 #include <QCollator>
@@ -45,19 +45,12 @@ InsuranceTableModel::InsuranceTableModel(DbfTable &table, QList<InsuranceColumn>
 
 QString InsuranceTableModel::sourceField(int column) const
 {
-    const QString &field = m_columns.at(column).field;
-    for (const auto *list : {&worker_decoded_fields(), &header_decoded_fields()}) {
-        for (const DecodedField &d : *list) {
-            if (d.name == field)
-                return d.source;
-        }
-    }
-    return field;
+    return PairEditor::sourceField(m_columns.at(column).field);
 }
 
 bool InsuranceTableModel::isDecoded(int column) const
 {
-    return sourceField(column) != m_columns.at(column).field;
+    return PairEditor::isDecoded(m_columns.at(column).field);
 }
 
 bool InsuranceTableModel::hasField(int column) const
@@ -182,35 +175,13 @@ bool InsuranceTableModel::setData(const QModelIndex &index, const QVariant &valu
     if (role != Qt::EditRole || !index.isValid() || !m_editable || !hasField(index.column()))
         return false;
     const int record = m_order.at(index.row());
-    const bool text = m_columns.at(index.column()).kind == InsuranceColumn::Kind::Text;
-    // Numbers and codes typed on a Persian keyboard are stored as ASCII digits.
-    const QString typed = text ? value.toString() : latinDigits(value.toString());
+    const InsuranceColumn &column = m_columns.at(index.column());
+    const QString typed = PairEditor::typedText(column, value.toString());
     if (typed == m_records.at(record).at(index.column()))
         return false; // nothing changed: the record is not written
     const QString field = sourceField(index.column());
-    const QString title = m_columns.at(index.column()).title;
-    QString reason;
-    try {
-        const QList<DbfTable::Field> fields = m_table.fields();
-        const DbfTable::Field def = fields.at(m_table.fieldIndex(field));
-        reason = value_problem(field.toUpper(), def, typed);
-        if (reason.isEmpty()) {
-            m_table.go(record);
-            const QString stored = isDecoded(index.column()) ? TStoM::wintodos(typed) : typed;
-            try {
-                if (def.type == 'C')
-                    set_text_trimming_blanks(m_table, m_table.fieldIndex(field), stored);
-                else
-                    m_table.setField(m_table.fieldIndex(field), stored.trimmed());
-            } catch (const DbfFieldError &) {
-                reason = field_error_reason(def, stored);
-            }
-            if (reason.isEmpty())
-                m_table.post();
-        }
-    } catch (const AppError &e) {
-        reason = e.message();
-    }
+    const QString title = column.title;
+    const QString reason = PairEditor(m_table).setValue(record, column, typed);
     if (!reason.isEmpty()) {
         // The record as the file holds it: nothing of the refused value stays.
         try {
@@ -267,7 +238,6 @@ void InsuranceTableModel::applyOrder()
         }
         return a < b; // equal keys keep the file's order
     };
-    std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
-        return m_sortOrder == Qt::AscendingOrder ? less(a, b) : less(b, a);
-    });
+    std::stable_sort(m_order.begin(), m_order.end(),
+                     [&](int a, int b) { return m_sortOrder == Qt::AscendingOrder ? less(a, b) : less(b, a); });
 }

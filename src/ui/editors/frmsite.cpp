@@ -1,16 +1,12 @@
 #include "editors/frmsite.h"
 
 #include "base/apperror.h"
-#include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
-#include <QSqlDatabase>
-#include <QSqlError>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -103,7 +99,7 @@ SiteRow TfrmSite::editedRow(bool inserting) const
     return r;
 }
 
-bool TfrmSite::siteBeforePost(SiteRow &row, bool inserting)
+bool TfrmSite::siteBeforePost(SiteRow &row)
 {
     if (row.site_name.trimmed().isEmpty()) { // a name of blanks is no name
         ShowInformation(u"نام سايت را وارد کنيد"_s);
@@ -118,47 +114,20 @@ bool TfrmSite::siteBeforePost(SiteRow &row, bool inserting)
         boxes.value(problem->column, edtName)->setFocus();
         return false;
     }
-    if (inserting) {
-        row.site_code = SiteStore(DM()).nextCode();
-        SiteStore(DM()).fillNewSiteDefaults(row);
-    }
     return true;
-}
-
-void TfrmSite::siteAfterPost(qint64 newCode)
-{
-    if (edit_mode() == u"i"_s)
-        MappingStore(DM()).copyTemplate(newCode);
 }
 
 bool TfrmSite::postRow(bool inserting)
 {
     SiteRow row = editedRow(inserting);
-    const qint64 oldCode = row.site_code;
-    QSqlDatabase db = DM().UniConnection1();
-    if (!db.transaction()) {
-        ShowInformation(db.lastError().text());
+    if (!siteBeforePost(row))
         return false;
-    }
-    auto rollback = qScopeGuard([&db] { db.rollback(); });
     try {
-        if (!siteBeforePost(row, inserting))
-            return false;
-        SiteStore store(DM());
-        if (inserting)
-            store.insert(row);
-        else
-            store.update(oldCode, row);
-        siteAfterPost(row.site_code);
-        if (!db.commit())
-            throw DbError(db.lastError().text());
+        SiteStore(DM()).save(row, inserting);
     } catch (const AppError &e) {
-        db.rollback();
-        rollback.dismiss();
         ShowInformation(e.message());
         return false;
     }
-    rollback.dismiss();
     setPostedKey(QString::number(row.site_code));
     return true;
 }

@@ -41,6 +41,6 @@ private:
 
     QLabel *hintFor(QLineEdit *box, int width, bool digits);
     SiteRow editedRow(bool inserting) const;
-    bool siteBeforePost(SiteRow &row, bool inserting);
-    void siteAfterPost(qint64 newCode);
+    // The checks of the boxes before a save; the failing box gets the focus.
+    bool siteBeforePost(SiteRow &row);
 };

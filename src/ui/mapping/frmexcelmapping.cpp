@@ -209,9 +209,7 @@ void TfrmExcelMapping::cxButtonEdit1Exit()
 
 void TfrmExcelMapping::load_settings()
 {
-    bool whole = false;
-    const qint64 code = latinDigits(cxButtonEdit1->text()).trimmed().toLongLong(&whole);
-    const std::optional<SiteRow> site = whole ? SiteStore(DM()).find(code) : std::nullopt;
+    const std::optional<SiteRow> site = SiteStore(DM()).find(SiteCode::parse(cxButtonEdit1->text()));
     if (!site)
         return;
     if (!site->excel_file.isEmpty()) {
@@ -309,7 +307,7 @@ void TfrmExcelMapping::cxButton6Click()
         if (!excel_file.isEmpty() && sheet_index != 0 && caption_col != 0) {
             m_mapping.fill_excel_cols(
                 {excel_file, edtExcelPassword->text(), sheet_index, caption_col, boxNumber(cxStartNo)});
-            m_mapping.fill_wor_fields(DM(), latinDigits(cxButtonEdit1->text()), cxCheckBox1->isChecked());
+            m_mapping.fill_wor_fields(DM(), SiteCode::parse(cxButtonEdit1->text()), cxCheckBox1->isChecked());
         }
         m_mapping.map.clear();
         m_mapping.prePair();

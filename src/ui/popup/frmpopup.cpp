@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "data/messages.h"
+#include "data/popuplist.h"
 #include "data/tdm.h"
 #include "gridutils.h"
 #include "programfonts.h"
@@ -16,10 +17,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSortFilterProxyModel>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -71,9 +68,9 @@ TfrmPopup::TfrmPopup(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowT
     topRow->addWidget(m_in);
     layout->addWidget(top);
 
-    m_query = new QSqlQueryModel(this);
+    m_list = new PopupList(this);
     m_filter = new LikeFilter(this);
-    m_filter->setSourceModel(m_query);
+    m_filter->setSourceModel(m_list);
     m_filter->setFilterCaseSensitivity(Qt::CaseInsensitive);
     m_grid = new QTableView(this);
     m_grid->setObjectName(u"cxGrid1DBTableView1"_s);
@@ -128,7 +125,7 @@ TfrmPopup::~TfrmPopup() = default;
 
 int TfrmPopup::columnCount() const
 {
-    return m_query->columnCount();
+    return m_list->columnCount();
 }
 
 int TfrmPopup::rowCount() const
@@ -138,7 +135,7 @@ int TfrmPopup::rowCount() const
 
 QString TfrmPopup::fieldName(int column) const
 {
-    return m_query->record().fieldName(column);
+    return m_list->fieldName(column);
 }
 
 void TfrmPopup::setup(const PopupDefinition &d, const QVariant &param1, bool multi_select)
@@ -155,26 +152,17 @@ void TfrmPopup::setup(const PopupDefinition &d, const QVariant &param1, bool mul
     // Counted without the filler column: it is no column of the list.
     selected_column = popup::search_column(columnCount(), d.default_search_column);
     if (columnCount() > 0)
-        m_in->setText(m_query->headerData(columnCount() - 1, Qt::Horizontal).toString());
+        m_in->setText(m_list->headerData(columnCount() - 1, Qt::Horizontal).toString());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 }
 
 void TfrmPopup::load_data()
 {
-    const QStringList parameters = popup::statement_parameters(m_popup_sql);
-    QSqlQuery query(DM().UniConnection1());
-    if (!query.prepare(m_popup_sql))
-        throw DbError(query.lastError().text());
-    if (!popup::bind_parameters(query, parameters, m_param1)) {
+    if (!PopupStore(DM()).run(m_popup_sql, m_param1, *m_list)) {
         ShowInformation(u"تعداد پارامترهاي ورودي با تعداد پارامترهاي مورد نياز متفاوت است"_s);
         return; // the grid stays empty; the dialog still opens
     }
-    if (!query.exec())
-        throw DbError(query.lastError().text());
-    m_query->setQuery(std::move(query));
-    while (m_query->canFetchMore())
-        m_query->fetchMore(); // the footer counts every row
     build_columns();
 }
 
@@ -215,7 +203,7 @@ void TfrmPopup::headerClicked(int column)
 {
     if (column < 0 || column >= columnCount())
         return; // the filler column
-    m_in->setText(u"در "_s + m_query->headerData(column, Qt::Horizontal).toString());
+    m_in->setText(u"در "_s + m_list->headerData(column, Qt::Horizontal).toString());
     selected_column = column;
     m_search->setFocus();
     if (popup::wants_persian(fieldName(column)))
@@ -230,7 +218,7 @@ void TfrmPopup::choose()
         const QModelIndex row =
             current.isValid() ? m_filter->mapToSource(m_filter->index(current.row(), 0)) : QModelIndex();
         if (row.isValid() && default_column >= 0 && default_column < columnCount())
-            return_value = m_query->record(row.row()).value(default_column);
+            return_value = m_list->value(row.row(), default_column);
         else
             return_value = QVariant(); // nothing to choose from
     } else {
@@ -313,7 +301,7 @@ bool TfrmPopup::eventFilter(QObject *watched, QEvent *event)
 std::optional<QVariant> get_popup(const QString &field_name, const QString &form_name, const QVariant &param1,
                                   bool multi_select)
 {
-    const std::optional<PopupDefinition> definition = popup::load_definition(DM(), field_name, form_name);
+    const std::optional<PopupDefinition> definition = PopupStore(DM()).definition(field_name, form_name);
     if (!definition) {
         ShowPlainMessage(u"براي فيلد مورد نظر منوي انتخابي تعريف نشده است"_s);
         return std::nullopt;

@@ -6,11 +6,11 @@
 #include <QVariant>
 #include <optional>
 
+class PopupList;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSortFilterProxyModel;
-class QSqlQueryModel;
 class QTableView;
 
 // The lookup dialog: a list defined by a row of `popup`, a search box over one
@@ -66,7 +66,7 @@ private:
     QLabel *m_in = nullptr;
     QTableView *m_grid = nullptr;
     QLabel *m_footer = nullptr;
-    QSqlQueryModel *m_query = nullptr;
+    PopupList *m_list = nullptr; // the rows the statement gave
     QSortFilterProxyModel *m_filter = nullptr;
 };
 

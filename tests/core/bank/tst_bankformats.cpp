@@ -546,12 +546,24 @@ void TestBankFormats::refusalsLeaveTheOldFile()
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(bytesOf(path), old);
 
-    // The chosen name is taken by a folder: nothing can replace it, the staging goes.
+    // The chosen name is taken by a folder: a bank that proposes no name of its
+    // own asks for the file's name, and the folder stays as it was.
     const QString taken = dest.filePath(u"taken.txt"_s);
     QVERIFY(QDir().mkpath(taken + u"/inner"_s));
     dialogs.clear();
     QVERIFY(!writer.write(*bankFormat(u"mellat"_s), {workedList(), bank(u"mellat"_s), u"1"_s, kDate}, taken));
+    QCOMPARE(dialogs.lastText(), u"اين بانک نام پيشنهادي براي فايل ندارد ؛ نام فايل را همراه پوشه وارد کنيد"_s);
+    QCOMPARE(QDir(taken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{u"inner"_s});
+    // The bank's proposed name inside the chosen folder is itself a folder:
+    // nothing can replace it, and the staging goes.
+    const BankFileInput saderat{workedList(), bank(u"saderat"_s), u"1"_s, kDate};
+    const QString proposed = QDir(taken).filePath(bankFormat(u"saderat"_s)->proposedName(saderat));
+    QVERIFY(QDir().mkpath(proposed + u"/inner"_s));
+    dialogs.clear();
+    QVERIFY(!writer.write(*bankFormat(u"saderat"_s), saderat, taken));
     QCOMPARE(dialogs.lastText(), u"فايل قابل بازنويسي نيست ، احتمالا باز مي باشد"_s);
+    QVERIFY(QFileInfo(proposed + u"/inner"_s).isDir());
+    QCOMPARE(QDir(taken).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 2);
     QVERIFY(QFileInfo(taken + u"/inner"_s).isDir());
     QCOMPARE(bytesOf(path), old);
 }

@@ -73,6 +73,21 @@ private slots:
         }
     }
 
+    // The settings dialog's save: one refused value stores none of the others.
+    void setAllOrNone()
+    {
+        TestFolder folder;
+        folder.connect();
+        TDM &dm = folder.dm();
+        const QString before = ProgramSettings::value(dm, u"update_url"_s);
+        QVERIFY_THROWS_EXCEPTION(AppError, ProgramSettings::setAll(dm, {{u"update_url"_s, u"up.example.ir"_s},
+                                                                        {u"update_url"_s, u"ftp://up.example.ir"_s}}));
+        QCOMPARE(ProgramSettings::value(dm, u"update_url"_s), before);
+        ProgramSettings::setAll(dm, {{u"update_url"_s, u"up.example.ir"_s}, {u"show_tip"_s, u"0"_s}});
+        QCOMPARE(ProgramSettings::value(dm, u"update_url"_s), u"https://up.example.ir"_s);
+        QVERIFY(!ProgramSettings::flag(dm, u"show_tip"_s));
+    }
+
     // A database from before these settings: reading gives the defaults, setting adds the row.
     void missingRows()
     {
