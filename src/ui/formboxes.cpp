@@ -2,9 +2,6 @@
 
 #include "base/apperror.h"
 #include "data/messages.h"
-#include "data/programsettings.h"
-#include "data/sitestore.h"
-#include "data/tdm.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -27,53 +24,6 @@ QWidget *withButton(QLineEdit *edit, QToolButton *button)
     button->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(button);
     return row;
-}
-
-QString siteNamesOf(const QString &codes)
-{
-    QStringList names;
-    try {
-        SiteStore store(DM());
-        for (const QString &part : latinDigits(codes).split(u',', Qt::SkipEmptyParts)) {
-            const std::optional<SiteRow> site = store.find(SiteCode::parse(part));
-            names << (site ? site->site_name : u"کارگاه وجود ندارد"_s);
-        }
-    } catch (const AppError &) {
-        return {}; // no database yet: the box shows its codes only
-    }
-    return names.join(u" ، "_s);
-}
-
-QWidget *siteBoxRow(QLineEdit *edit, QToolButton *button)
-{
-    auto *row = withButton(edit, button);
-    edit->setMaximumWidth(110);
-    auto *names = new QLabel;
-    names->setObjectName(u"siteNames"_s);
-    names->setStyleSheet(u"color: #1f4e99"_s);
-    names->setTextInteractionFlags(Qt::NoTextInteraction);
-    static_cast<QHBoxLayout *>(row->layout())->addWidget(names, 1);
-    QObject::connect(edit, &QLineEdit::textChanged, names,
-                     [names](const QString &text) { names->setText(siteNamesOf(text)); });
-    return row;
-}
-
-QString openingSites(bool several)
-{
-    try {
-        const QList<qint64> codes = SiteStore(DM()).codes(2);
-        if (codes.size() == 1)
-            return QString::number(codes.first());
-        const QString last = last_used_sites(DM());
-        return several ? last : last.section(u',', 0, 0);
-    } catch (const AppError &) {
-        return {};
-    }
-}
-
-void rememberSites(const QString &codes)
-{
-    remember_used_sites(DM(), codes);
 }
 
 QLineEdit *numberBox()

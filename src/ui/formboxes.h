@@ -13,19 +13,6 @@ class QWidget;
 // A box with its "..." button at its side (lookup, browse, folder).
 QWidget *withButton(QLineEdit *edit, QToolButton *button);
 
-// The workshop box of a task form: the code (or codes, "1,2") with its lookup
-// button and, beside them, the names of the workshops it names, kept up to
-// date as the box changes.
-QWidget *siteBoxRow(QLineEdit *edit, QToolButton *button);
-// The names shown beside a workshop box for its text.
-QString siteNamesOf(const QString &codes);
-
-// The workshop a task form opens on: the only one, or the one (or, when
-// `several`, the ones) used last; empty when neither applies.
-QString openingSites(bool several);
-// Notes the workshops a form was just used with, for the next form that opens.
-void rememberSites(const QString &codes);
-
 // A box for a whole number that takes the digits a Persian keyboard types as
 // well as ASCII digits; the core reads them all as digits.
 QLineEdit *numberBox();

@@ -11,10 +11,10 @@
 #include "formboxes.h"
 #include "helpwindow.h"
 #include "persian/stom.h"
-#include "popup/frmpopup.h"
 #include "progressstrip.h"
 #include "report/report.h"
 #include "report/reportpreview.h"
+#include "workshopbox.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -37,6 +36,21 @@ QString today()
     return d.left(4) + u'/' + d.mid(4, 2) + u'/' + d.mid(6, 2);
 }
 
+// The deposit date box: YYYY/MM/DD in the digits of either keyboard (the core
+// folds them), today's date to begin with.
+QLineEdit *dateBox()
+{
+    auto *edit = new QLineEdit;
+    static const QRegularExpression date(
+        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,8}|"
+        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,4}(/[0-9\u06F0-\u06F9\u0660-\u0669]{0,2}){0,2}"_s);
+    edit->setValidator(new QRegularExpressionValidator(date, edit));
+    edit->setLayoutDirection(Qt::LeftToRight);
+    edit->setText(today());
+    edit->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
+    return edit;
+}
+
 } // namespace
 
 TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::make_unique<BankTransfer>(DM()))
@@ -45,43 +59,16 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     setLayoutDirection(Qt::RightToLeft);
     resize(640, 560);
 
-    cxButtonEdit1 = new QLineEdit;
-    siteButton = new QToolButton;
+    siteBox = new WorkshopBox(WorkshopBox::Choice::Several);
+    cxButtonEdit1 = siteBox->edit();
     edtExcelPassword = passwordBox();
     cxLookupComboBox1 = new QComboBox;
     lblSeries = new QLabel(u"سري فايل :"_s);
     cxCurrencyEdit1 = numberBox();
-    edtDate = new QLineEdit;
-    // YYYY/MM/DD in the digits of either keyboard; the core folds them.
-    static const QRegularExpression date(
-        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,8}|"
-        u"[0-9\u06F0-\u06F9\u0660-\u0669]{0,4}(/[0-9\u06F0-\u06F9\u0660-\u0669]{0,2}){0,2}"_s);
-    edtDate->setValidator(new QRegularExpressionValidator(date, edtDate));
-    edtDate->setLayoutDirection(Qt::LeftToRight);
-    edtDate->setText(today());
-    edtDate->setToolTip(u"تاريخي که در فايل بانک نوشته مي شود ؛ پيش فرض امروز"_s);
+    edtDate = dateBox();
 
-    auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
-    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
-    workbook.addRows(form);
-    form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
-    form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
-    form->addRow(lblSeries, cxCurrencyEdit1);
-    form->addRow(u"تاريخ واريز :"_s, edtDate);
-    form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
-    form->addRow(QString(), noteLabel(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
-
-    cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
-    cxButton2 = new QPushButton(u"انصراف"_s);
-    cxButton3 = new QPushButton(u"نمايش ليست"_s);
-    cxButton4 = new QPushButton(u"راهنما"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton3);
-    buttons->addStretch();
-    buttons->addWidget(cxButton4);
-    buttons->addWidget(cxButton2);
+    QFormLayout *form = buildForm();
+    QHBoxLayout *buttons = buildButtons();
 
     progressStrip = new ProgressStrip;
     lblResult = new QLabel;
@@ -95,8 +82,7 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
     outer->addWidget(progressStrip);
     outer->addWidget(lblResult);
 
-    connect(siteButton, &QToolButton::clicked, this, &TfrmBankRep::cxButtonEdit1PropertiesButtonClick);
-    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmBankRep::cxButtonEdit1Exit);
+    connect(siteBox, &WorkshopBox::chosen, this, &TfrmBankRep::load_settings);
     connect(cxLookupComboBox1, &QComboBox::currentIndexChanged, this, &TfrmBankRep::cxLookupComboBox1PropertiesChange);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmBankRep::cxButton1Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmBankRep::cxButton2Click);
@@ -105,6 +91,39 @@ TfrmBankRep::TfrmBankRep(QWidget *parent) : TaskForm(parent), m_transfer(std::ma
 
     lblSeries->hide();
     cxCurrencyEdit1->hide();
+}
+
+QFormLayout *TfrmBankRep::buildForm()
+{
+    auto *form = new QFormLayout;
+    form->addRow(u"کارگاه :"_s, siteBox);
+    form->addRow(
+        QString(),
+        noteLabel(
+            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    workbook.addRows(form);
+    form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
+    form->addRow(u"انتخاب بانک :"_s, cxLookupComboBox1);
+    form->addRow(lblSeries, cxCurrencyEdit1);
+    form->addRow(u"تاريخ واريز :"_s, edtDate);
+    form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
+    form->addRow(QString(), noteLabel(u"فقط فرمت فايل بانک هايي که در ليست بانک ها آمده اند پشتيباني مي شود"_s));
+    return form;
+}
+
+QHBoxLayout *TfrmBankRep::buildButtons()
+{
+    cxButton1 = new QPushButton(u"تهيه فايل بانک"_s);
+    cxButton2 = new QPushButton(u"انصراف"_s);
+    cxButton3 = new QPushButton(u"نمايش ليست"_s);
+    cxButton4 = new QPushButton(u"راهنما"_s);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(cxButton1);
+    buttons->addWidget(cxButton3);
+    buttons->addStretch();
+    buttons->addWidget(cxButton4);
+    buttons->addWidget(cxButton2);
+    return buttons;
 }
 
 TfrmBankRep::~TfrmBankRep() = default;
@@ -121,29 +140,8 @@ void TfrmBankRep::fillBanks()
 void TfrmBankRep::FormShow()
 {
     fillBanks();
-    cxButtonEdit1->setFocus();
-    if (const QString opening = openingSites(true); !opening.isEmpty()) {
-        cxButtonEdit1->setText(opening);
-        cxButtonEdit1Exit();
+    if (siteBox->open())
         cxLookupComboBox1->setFocus();
-    }
-}
-
-void TfrmBankRep::cxButtonEdit1PropertiesButtonClick()
-{
-    const std::optional<QVariant> codes = get_popup(u"site_code"_s, u"*"_s, QVariant(), true);
-    if (codes && !codes->isNull())
-        cxButtonEdit1->setText(codes->toString()); // settings follow when the box is left
-}
-
-void TfrmBankRep::cxButtonEdit1Exit()
-{
-    const QString sites = cxButtonEdit1->text().trimmed();
-    if (sites.isEmpty())
-        return;
-    load_settings(sites);
-    cxLookupComboBox1PropertiesChange();
-    rememberSites(sites);
 }
 
 void TfrmBankRep::load_settings(const QString &sites)
@@ -155,6 +153,7 @@ void TfrmBankRep::load_settings(const QString &sites)
         if (i >= 0)
             cxLookupComboBox1->setCurrentIndex(i);
     }
+    cxLookupComboBox1PropertiesChange(); // the series of the bank, even when it stayed the same
 }
 
 void TfrmBankRep::cxLookupComboBox1PropertiesChange()
@@ -171,7 +170,7 @@ void TfrmBankRep::cxLookupComboBox1PropertiesChange()
 BankSettings TfrmBankRep::settingsFromBoxes() const
 {
     BankSettings s;
-    s.sites = cxButtonEdit1->text().trimmed();
+    s.sites = siteBox->codes();
     workbook.read(s);
     s.password = edtExcelPassword->text();
     if (cxLookupComboBox1->currentIndex() >= 0)

@@ -10,10 +10,12 @@
 class ProgressStrip;
 class ReportPreview;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
+class WorkshopBox;
 
 // The bank transfer form: the payment list of one or several workshops to the
 // chosen bank's file. The work is the core's BankTransfer; the form shows the
@@ -26,8 +28,8 @@ public:
     ~TfrmBankRep() override;
 
     // The boxes under their roles' names (the tests drive them).
-    QLineEdit *cxButtonEdit1 = nullptr; // workshops
-    QToolButton *siteButton = nullptr;
+    WorkshopBox *siteBox = nullptr;                // workshops
+    QLineEdit *cxButtonEdit1 = nullptr;            // siteBox's codes
     SiteWorkbookBoxes workbook;                    // the first workshop's workbook, shown only
     QLineEdit *cxButtonEdit2 = workbook.file;      // workbook
     QLineEdit *cxCurrencyEdit2 = workbook.sheet;   // sheet
@@ -51,8 +53,6 @@ public:
     BankSettings settingsFromBoxes() const;
 
 public slots:
-    void cxButtonEdit1PropertiesButtonClick();
-    void cxButtonEdit1Exit();
     void cxLookupComboBox1PropertiesChange();
     void cxButton1Click();
     void cxButton2Click();
@@ -64,6 +64,8 @@ protected:
 private:
     std::unique_ptr<BankTransfer> m_transfer;
 
+    QFormLayout *buildForm();
+    QHBoxLayout *buildButtons();
     void fillBanks();
     void load_settings(const QString &sites);
     QWidget *boxOf(BankBox box) const;

@@ -7,12 +7,12 @@
 #include "formboxes.h"
 #include "helpwindow.h"
 #include "insurance/coverletter.h"
-#include "popup/frmpopup.h"
 #include "progressstrip.h"
 #include "report/missingtemplateerror.h"
 #include "report/report.h"
 #include "report/reportdesigner.h"
 #include "report/reportpreview.h"
+#include "workshopbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,8 +32,31 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     setLayoutDirection(Qt::RightToLeft);
     resize(620, 520);
 
-    cxButtonEdit1 = new QLineEdit;
-    siteButton = new QToolButton;
+    buildBoxes();
+    QFormLayout *form = buildForm();
+    QHBoxLayout *buttons = buildButtons();
+
+    // What the last run wrote, under the buttons.
+    lblResult = new QLabel;
+    lblResult->setTextFormat(Qt::RichText);
+    lblResult->setWordWrap(true);
+    lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addStretch();
+    outer->addLayout(buttons);
+    progressStrip = new ProgressStrip;
+    outer->addWidget(progressStrip);
+    outer->addWidget(lblResult);
+
+    connectHandlers();
+}
+
+void TfrmBime::buildBoxes()
+{
+    siteBox = new WorkshopBox(WorkshopBox::Choice::One);
+    cxButtonEdit1 = siteBox->edit();
     cxComboBox1 = new QComboBox;
     cxComboBox1->addItems(insurance_list_kinds());
     cxListNo = numberBox();
@@ -61,9 +84,12 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     cxButtonEdit3 = new QLineEdit;
     makePathBox(cxButtonEdit3);
     destButton = new QToolButton;
+}
 
+QFormLayout *TfrmBime::buildForm()
+{
     auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
+    form->addRow(u"کارگاه :"_s, siteBox);
     form->addRow(u"نوع ليست :"_s, cxComboBox1);
     form->addRow(u"شماره ليست :"_s, cxListNo);
     form->addRow(u"شرح ليست :"_s, cxComboBox2);
@@ -79,7 +105,11 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     endLayout->addWidget(cxCheckBox1);
     form->addRow(u"رديف پايان اطلاعات :"_s, endRow);
     form->addRow(u"مسير تهيه فايل هاي بيمه :"_s, withButton(cxButtonEdit3, destButton));
+    return form;
+}
 
+QHBoxLayout *TfrmBime::buildButtons()
+{
     cxButton1 = new QPushButton(u"تهيه فايل بيمه"_s);
     cxButton2 = new QPushButton(u"انصراف"_s);
     cxButton3 = new QPushButton(u"چاپ  فرم بيمه"_s);
@@ -92,23 +122,12 @@ TfrmBime::TfrmBime(QWidget *parent) : TaskForm(parent), m_list(std::make_unique<
     buttons->addStretch();
     buttons->addWidget(helpButton);
     buttons->addWidget(cxButton2);
+    return buttons;
+}
 
-    // What the last run wrote, under the buttons.
-    lblResult = new QLabel;
-    lblResult->setTextFormat(Qt::RichText);
-    lblResult->setWordWrap(true);
-    lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addStretch();
-    outer->addLayout(buttons);
-    progressStrip = new ProgressStrip;
-    outer->addWidget(progressStrip);
-    outer->addWidget(lblResult);
-
-    connect(siteButton, &QToolButton::clicked, this, &TfrmBime::cxButtonEdit1PropertiesButtonClick);
-    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmBime::cxButtonEdit1Exit);
+void TfrmBime::connectHandlers()
+{
+    connect(siteBox, &WorkshopBox::chosen, this, &TfrmBime::siteChosen);
     connect(excelButton, &QToolButton::clicked, this, &TfrmBime::cxButtonEdit2PropertiesButtonClick);
     connect(destButton, &QToolButton::clicked, this, &TfrmBime::cxButtonEdit3PropertiesButtonClick);
     connect(cxCheckBox1, &QCheckBox::toggled, this, &TfrmBime::cxCheckBox1PropertiesChange);
@@ -123,37 +142,19 @@ TfrmBime::~TfrmBime() = default;
 
 void TfrmBime::FormShow()
 {
-    cxButtonEdit1->setFocus();
-    if (const QString opening = openingSites(false); !opening.isEmpty()) {
-        cxButtonEdit1->setText(opening);
-        cxButtonEdit1Exit();
+    if (siteBox->open())
         cxComboBox1->setFocus();
-    }
 }
 
-void TfrmBime::cxButtonEdit1PropertiesButtonClick()
+void TfrmBime::siteChosen(const QString &siteCode)
 {
-    const std::optional<QVariant> code = get_popup(u"site_code"_s, u"*"_s, QVariant(), false);
-    if (code && code->isNull())
-        return; // exit or Esc: the box keeps its code
-    cxButtonEdit1->setText(code ? code->toString() : QString());
-    cxButtonEdit1Exit();
-}
-
-void TfrmBime::cxButtonEdit1Exit()
-{
-    const QString code = cxButtonEdit1->text().trimmed();
-    if (code.isEmpty())
-        return;
-    m_mapping = m_list->load_mapping(code);
-    load_settings(code);
-    rememberSites(code);
+    m_mapping = m_list->load_mapping(siteCode);
+    load_settings(siteCode);
 }
 
 void TfrmBime::showSiteMonth(const QString &siteCode, const QString &ym)
 {
-    cxButtonEdit1->setText(siteCode);
-    cxButtonEdit1Exit();
+    siteBox->setCodes(siteCode);
     cxMaskEdit1->setText(ym);
 }
 
@@ -203,7 +204,7 @@ void TfrmBime::cxCheckBox1PropertiesChange(bool on)
 InsuranceSettings TfrmBime::settingsFromBoxes() const
 {
     InsuranceSettings s;
-    s.site_code = cxButtonEdit1->text().trimmed();
+    s.site_code = siteBox->codes();
     s.list_kind = cxComboBox1->currentIndex();
     s.listno = cxListNo->text();
     s.list_descr = cxComboBox2->currentText();
@@ -281,7 +282,7 @@ void TfrmBime::cxButton1Click()
 void TfrmBime::cxButton3Click()
 {
     auto report = std::make_unique<Report>();
-    const QString site = cxButtonEdit1->text().trimmed();
+    const QString site = siteBox->codes();
     const Outcome outcome = generate([&] {
         std::shared_ptr<MemoryDataset> letter = cover_letter_dataset(DM(), *m_list, site);
         report->loadTemplate(cover_letter_template(DM()));

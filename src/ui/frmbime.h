@@ -13,10 +13,13 @@ class ProgressStrip;
 class ReportPreview;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class WorkshopBox;
 
 // The insurance diskette form: one month of a workshop's payroll workbook to
 // the insurance file pair. The work is the core's InsuranceList; the form moves
@@ -28,8 +31,8 @@ public:
     ~TfrmBime() override;
 
     // The boxes, named after their captions' roles (the tests drive them).
-    QLineEdit *cxButtonEdit1 = nullptr; // workshop
-    QToolButton *siteButton = nullptr;
+    WorkshopBox *siteBox = nullptr;     // workshop
+    QLineEdit *cxButtonEdit1 = nullptr; // siteBox's code
     QComboBox *cxComboBox1 = nullptr;   // list kind
     QLineEdit *cxListNo = nullptr;      // list number
     QComboBox *cxComboBox2 = nullptr;   // description, editable with presets
@@ -60,8 +63,6 @@ public:
     void showSiteMonth(const QString &siteCode, const QString &ym);
 
 public slots:
-    void cxButtonEdit1PropertiesButtonClick();
-    void cxButtonEdit1Exit();
     void cxButtonEdit2PropertiesButtonClick();
     void cxButtonEdit3PropertiesButtonClick();
     void cxCheckBox1PropertiesChange(bool on);
@@ -83,6 +84,12 @@ private:
     // The generation, and `then` in the same run once the pair is written.
     Outcome generate(const std::function<void()> &then = {});
 
+    void buildBoxes();
+    QFormLayout *buildForm();
+    QHBoxLayout *buildButtons();
+    void connectHandlers();
+    // The workshop's mapping and settings, once its code is chosen.
+    void siteChosen(const QString &siteCode);
     void load_settings(const QString &siteCode);
     QWidget *boxOf(InsuranceBox box) const;
     void showResult(const QString &summary);

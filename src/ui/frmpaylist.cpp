@@ -6,23 +6,21 @@
 #include "data/tdm.h"
 #include "formboxes.h"
 #include "helpwindow.h"
-#include "popup/frmpopup.h"
 #include "progressstrip.h"
 #include "report/missingtemplateerror.h"
 #include "report/report.h"
 #include "report/reportdesigner.h"
 #include "report/reportpreview.h"
+#include "workshopbox.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
-
 
 TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::make_unique<PayList>(DM()))
 {
@@ -30,22 +28,27 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
     setLayoutDirection(Qt::RightToLeft);
     resize(640, 520);
 
-    cxButtonEdit1 = new QLineEdit;
-    siteButton = new QToolButton;
+    siteBox = new WorkshopBox(WorkshopBox::Choice::Several);
+    cxButtonEdit1 = siteBox->edit();
     cxMaskEdit1 = new QLineEdit;
     cxMaskEdit1->setInputMask(u"0000/00;_"_s);
     cxMaskEdit1->setLayoutDirection(Qt::LeftToRight);
     edtExcelPassword = passwordBox();
 
     auto *form = new QFormLayout;
-    form->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
-    form->addRow(QString(), noteLabel(u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
+    form->addRow(u"کارگاه :"_s, siteBox);
+    form->addRow(
+        QString(),
+        noteLabel(
+            u"توجه : ميتوانيد چند سايت را با هم انتخاب کنيد ، در ليست انتخابي Ctrl را پايين نگاه داشته و با موس انتخاب کنيد"_s));
     workbook.addRows(form);
     form->addRow(u"سال و ماه :"_s, cxMaskEdit1);
     form->addRow(u"پسورد فایل اکسل :"_s, edtExcelPassword);
     form->addRow(QString(), noteLabel(u"با انتخاب چند سايت ميتوانيد براي چند کارگاه يک فايل بانک تهيه کنيد"_s));
     form->addRow(QString(), noteLabel(u"براي تغيير فيش ميتوانيد از طريق منوي تغيير گزارش اقدام نماييد"_s));
-    form->addRow(QString(), noteLabel(u"قبل از تغيير گزارش لازم است از فايل هاي گزارشات در فودر reports نسخه پشتيبان تهيه کنيد"_s));
+    form->addRow(
+        QString(),
+        noteLabel(u"قبل از تغيير گزارش لازم است از فايل هاي گزارشات در فودر reports نسخه پشتيبان تهيه کنيد"_s));
 
     cxButton1 = new QPushButton(u"نمايش ليست حقوق"_s);
     cxButton3 = new QPushButton(u"تغيير گزارش"_s);
@@ -65,8 +68,7 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
     outer->addLayout(buttons);
     outer->addWidget(progressStrip);
 
-    connect(siteButton, &QToolButton::clicked, this, &TfrmPayList::cxButtonEdit1PropertiesButtonClick);
-    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmPayList::cxButtonEdit1Exit);
+    connect(siteBox, &WorkshopBox::chosen, this, &TfrmPayList::load_settings);
     connect(cxButton1, &QPushButton::clicked, this, &TfrmPayList::cxButton1Click);
     connect(cxButton3, &QPushButton::clicked, this, &TfrmPayList::cxButton3Click);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmPayList::cxButton2Click);
@@ -77,32 +79,11 @@ TfrmPayList::~TfrmPayList() = default;
 
 void TfrmPayList::FormShow()
 {
-    if (const QString opening = openingSites(true); !opening.isEmpty()) {
-        cxButtonEdit1->setText(opening);
-        cxButtonEdit1Exit();
+    if (siteBox->open())
         cxMaskEdit1->setFocus();
-    }
     cxButton1->setText(kind == u"fish"_s ? u"نمايش فيش حقوقي"_s : u"نمايش ليست حقوق"_s);
     if (kind == u"fish"_s)
         setWindowTitle(u"فيش حقوقي"_s);
-}
-
-void TfrmPayList::cxButtonEdit1PropertiesButtonClick()
-{
-    const std::optional<QVariant> codes = get_popup(u"site_code"_s, u"*"_s, QVariant(), true);
-    if (codes && !codes->isNull()) {
-        cxButtonEdit1->setText(codes->toString());
-        load_settings(cxButtonEdit1->text());
-    }
-}
-
-void TfrmPayList::cxButtonEdit1Exit()
-{
-    const QString sites = cxButtonEdit1->text().trimmed();
-    if (sites.isEmpty())
-        return;
-    load_settings(sites);
-    rememberSites(sites);
 }
 
 void TfrmPayList::load_settings(const QString &sites)
@@ -115,7 +96,7 @@ void TfrmPayList::load_settings(const QString &sites)
 PayListSettings TfrmPayList::settingsFromBoxes() const
 {
     PayListSettings s;
-    s.sites = cxButtonEdit1->text().trimmed();
+    s.sites = siteBox->codes();
     workbook.read(s);
     s.ym = cxMaskEdit1->text().remove(u'/').remove(u'_').trimmed();
     s.password = edtExcelPassword->text();

@@ -11,7 +11,7 @@ class ProgressStrip;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
+class WorkshopBox;
 class Report;
 class ReportPreview;
 
@@ -25,14 +25,14 @@ public:
     explicit TfrmPayList(QWidget *parent = nullptr);
     ~TfrmPayList() override;
 
-    QLineEdit *cxButtonEdit1 = nullptr; // workshops
-    QToolButton *siteButton = nullptr;
+    WorkshopBox *siteBox = nullptr;                // workshops
+    QLineEdit *cxButtonEdit1 = nullptr;            // siteBox's codes
     SiteWorkbookBoxes workbook;                    // the first workshop's workbook, shown only
     QLineEdit *cxButtonEdit2 = workbook.file;      // workbook
     QLineEdit *cxCurrencyEdit2 = workbook.sheet;   // sheet
     QLineEdit *cxCurrencyEdit3 = workbook.startNo; // start row
     QLineEdit *cxCurrencyEdit4 = workbook.endNo;   // end row
-    QLineEdit *cxMaskEdit1 = nullptr;     // year and month, 0000/00
+    QLineEdit *cxMaskEdit1 = nullptr;              // year and month, 0000/00
     QLineEdit *edtExcelPassword = nullptr;
     QPushButton *cxButton1 = nullptr; // show
     QPushButton *cxButton3 = nullptr; // change report
@@ -44,8 +44,6 @@ public:
     QPointer<ReportPreview> lastPreview; // the preview of the last show (the tests read it)
 
 public slots:
-    void cxButtonEdit1PropertiesButtonClick();
-    void cxButtonEdit1Exit();
     void cxButton1Click();
     void cxButton3Click();
     void cxButton2Click();

@@ -1,7 +1,6 @@
 #include "insurance/insurancechecks.h"
 
 #include "data/messages.h"
-#include "data/money.h"
 #include "data/tdm.h"
 
 #include "persian/dostextcheck.h"
@@ -166,105 +165,8 @@ void set_text_trimming_blanks(DbfTable &table, int field, const QString &value)
     }
 }
 
-QString InsuranceNote::line() const
-{
-    QString where = u"رديف "_s + QString::number(row);
-    if (!field.isEmpty())
-        where += u" ، "_s + ltrIsolate(field) + (descr.isEmpty() ? QString() : u" ("_s + descr + u')');
-    const QString found = field.isEmpty() ? QString() : quotedValue(text) + u' ';
-    return where + u" : "_s + found + reason + (detail.isEmpty() ? QString() : u' ' + detail);
-}
-
-void InsuranceNoteGroups::add(const InsuranceNote &note)
-{
-    const QString key = note.field + u'\n' + note.reason;
-    auto it = m_index.constFind(key);
-    if (it == m_index.constEnd()) {
-        it = m_index.insert(key, groups.size());
-        groups.append({note.field, note.descr, note.reason, 0, {}});
-    }
-    InsuranceNoteGroup &g = groups[*it];
-    ++g.records;
-    if (g.first.size() < shown)
-        g.first.append(note);
-    m_rows.insert(note.row);
-}
-
-QStringList InsuranceNoteGroups::lines() const
-{
-    QStringList out;
-    for (const InsuranceNoteGroup &g : groups)
-        out << g.line();
-    return out;
-}
-
-QString InsuranceNoteGroup::line() const
-{
-    QString what =
-        field.isEmpty() ? QString() : ltrIsolate(field) + (descr.isEmpty() ? QString() : u" ("_s + descr + u')');
-    what += (what.isEmpty() ? QString() : u" : "_s) + reason;
-    QStringList rows;
-    for (const InsuranceNote &n : first) {
-        rows << u"رديف "_s + QString::number(n.row) +
-                    (n.id1.trimmed().isEmpty() ? QString() : u" ("_s + quotedValue(n.id1.trimmed()) + u')');
-    }
-    QString where = rows.join(u" ، "_s);
-    if (records > first.size())
-        where += u" و "_s + QString::number(records - first.size()) + u" رکورد ديگر"_s;
-    return what + u" ، در "_s + QString::number(records) + u" رکورد : "_s + where;
-}
-
-InsuranceNoteGroups group_insurance_notes(const QList<InsuranceNote> &notes)
-{
-    InsuranceNoteGroups groups;
-    for (const InsuranceNote &n : notes)
-        groups.add(n);
-    return groups;
-}
-
-void InsuranceNotes::add(InsuranceNote note)
-{
-    if (first.size() < kept)
-        first.append(std::move(note));
-    else
-        ++more;
-}
-
-QStringList InsuranceNotes::lines() const
-{
-    QStringList out;
-    for (const InsuranceNote &n : first)
-        out << n.line();
-    if (more > 0)
-        out << u"و "_s + QString::number(more) + u" مورد ديگر"_s;
-    return out;
-}
-
 QString insurance_problems_message(const InsuranceNotes &problems)
 {
     return u"فايل هاي بيمه تهيه نشد ، اين مقادير فايل اکسل قابل ثبت نيست ، رديف ها را در فايل اکسل چک کنيد :"_s +
            u"\r\n"_s + problems.lines().join(u"\r\n"_s);
-}
-
-QString InsuranceResult::summary() const
-{
-    QStringList lines = {
-        u"تعداد کارکنان : "_s + QString::number(employees) + u" (مرد "_s + QString::number(men) + u" ، زن "_s +
-            QString::number(women) + u')',
-        u"جمع دستمزد و مزاياي مشمول : "_s + formatRials(insurable) + u" ريال"_s,
-        u"حق بيمه سهم بيمه شده : "_s + formatRials(employeeShare) + u" ريال"_s,
-        u"حق بيمه سهم کارفرما : "_s + formatRials(employerShare) + u" ريال"_s,
-        u"بيمه بيکاري : "_s + formatRials(unemployment) + u" ريال"_s,
-        u"مسير : "_s + pathForMessage(folder),
-    };
-    if (!unwrittenFields.isEmpty()) {
-        lines << u"در فايل بيمه فيلدي براي اين ستونها نيست و نوشته نشد : "_s + unwrittenFields.join(u" ، "_s);
-        lines << u"اگر لازم نيست ، ستون اين فيلدها را در فرم «تطبيق ستونهاي اکسل» کارگاه پاک کنيد"_s;
-    }
-    if (!warnings.isEmpty()) {
-        lines << u"رکوردهاي نيازمند بررسي : "_s + QString::number(warnings.records());
-        lines << warnings.lines();
-    }
-    lines << monthNotes;
-    return lines.join(u"\r\n"_s);
 }

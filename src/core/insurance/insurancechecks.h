@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dbase/dbftable.h"
-#include "insurance/insurancelist.h"
+#include "insurance/insurancenotes.h"
 
 #include <QString>
 #include <functional>

@@ -3,9 +3,12 @@
 #include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
+#include "data/money.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
+#include "history/outputhistory.h"
+#include "insurance/insurancepairwriter.h"
 #include "persian/stom.h"
 #include "sheets/workbookreader.h"
 #include "workbook/dskdate.h"
@@ -106,6 +109,29 @@ QStringList insurance_list_presets()
     };
 }
 
+QString InsuranceResult::summary() const
+{
+    QStringList lines = {
+        u"تعداد کارکنان : "_s + QString::number(employees) + u" (مرد "_s + QString::number(men) + u" ، زن "_s +
+            QString::number(women) + u')',
+        u"جمع دستمزد و مزاياي مشمول : "_s + formatRials(insurable) + u" ريال"_s,
+        u"حق بيمه سهم بيمه شده : "_s + formatRials(employeeShare) + u" ريال"_s,
+        u"حق بيمه سهم کارفرما : "_s + formatRials(employerShare) + u" ريال"_s,
+        u"بيمه بيکاري : "_s + formatRials(unemployment) + u" ريال"_s,
+        u"مسير : "_s + pathForMessage(folder),
+    };
+    if (!unwrittenFields.isEmpty()) {
+        lines << u"در فايل بيمه فيلدي براي اين ستونها نيست و نوشته نشد : "_s + unwrittenFields.join(u" ، "_s);
+        lines << u"اگر لازم نيست ، ستون اين فيلدها را در فرم «تطبيق ستونهاي اکسل» کارگاه پاک کنيد"_s;
+    }
+    if (!warnings.isEmpty()) {
+        lines << u"رکوردهاي نيازمند بررسي : "_s + QString::number(warnings.records());
+        lines << warnings.lines();
+    }
+    lines << monthNotes;
+    return lines.join(u"\r\n"_s);
+}
+
 InsuranceList::InsuranceList(TDM &dm) : m_dm(dm) {}
 
 namespace {
@@ -118,7 +144,10 @@ std::optional<qint64> codeOf(const QString &siteCode)
     return whole ? std::optional<qint64>(code) : std::nullopt;
 }
 
-QString numberText(const QVariant &v) { return v.isNull() ? QString() : v.toString(); }
+QString numberText(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace
 
@@ -159,7 +188,10 @@ InsuranceSettings InsuranceList::load_settings(const QString &siteCode) const
     return s;
 }
 
-bool InsuranceList::siteExists(const QString &siteCode) const { return SiteStore(m_dm).exists(siteCode); }
+bool InsuranceList::siteExists(const QString &siteCode) const
+{
+    return SiteStore(m_dm).exists(siteCode);
+}
 
 void InsuranceList::save_settings(const InsuranceSettings &s) const
 {
@@ -305,4 +337,70 @@ bool InsuranceList::generate(const InsuranceSettings &boxes, InsuranceBox *focus
     if (failed != InsuranceBox::None)
         return false;
     return make_insurance_files(settings, mapping);
+}
+
+bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList<MappingRow> &mapping)
+{
+    // The last word is said after the folder is released: a message left open
+    // on the screen holds no lock and no staging folder.
+    QString message;
+    const bool written = writePair(s, mapping, message);
+    const QString recordWarning = written ? recordPair(s) : QString();
+    if (!message.isEmpty())
+        ShowInformation(message);
+    if (!recordWarning.isEmpty())
+        MessageDialog(recordWarning, TMsgDlgType::mtWarning, mbOK, 0);
+    return written;
+}
+
+bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message)
+{
+    InsurancePairWriter writer(m_dm);
+    const bool written = writer.write(s, mapping, message);
+    if (writer.keptExisting)
+        keptExistingPair = true;
+    if (!written)
+        return false;
+    lastWorkerPath = writer.workerPath;
+    lastHeaderPath = writer.headerPath;
+    male_num = writer.result.men;
+    female_num = writer.result.women;
+    lastDestination = writer.result.folder;
+    lastResult = writer.result;
+    return true;
+}
+
+// Both files of the pair are recorded; the employee table carries the rows and
+// the comparison with the last recorded month. Returns the warning of a
+// failed record (the pair stays in place whatever it says).
+QString InsuranceList::recordPair(const InsuranceSettings &s)
+{
+    OutputHistory history(m_dm);
+    OutputRecord r;
+    r.site_code = s.site_code.toLongLong();
+    r.ym = s.ym;
+    r.kind = outputkind::insurance;
+    r.path = lastWorkerPath;
+    r.insurable = wholeRials(lastResult.insurable);
+    r.employee_share = wholeRials(lastResult.employeeShare);
+    r.employer_share = wholeRials(lastResult.employerShare);
+    r.unemployment = wholeRials(lastResult.unemployment);
+    r.employees = lastResult.employees;
+    r.notes = lastResult.warnings.records(); // records needing review
+    QList<OutputEmployee> employees;
+    QString warning;
+    try {
+        employees = OutputHistory::insuranceEmployees(lastWorkerPath);
+    } catch (const AppError &e) {
+        warning = u"رديفهاي ليست بيمه براي مقايسه ماه بعد ثبت نشد : "_s + e.message();
+    }
+    RecordOutcome worker = history.record(r, employees, warning.isEmpty());
+    lastResult.monthNotes = worker.comparison.lines();
+    r.kind = outputkind::insuranceHeader;
+    r.path = lastHeaderPath;
+    r.notes = 0;
+    const RecordOutcome header = history.record(r, {});
+    QStringList warnings{warning, worker.warning, header.warning};
+    warnings.removeAll(QString());
+    return warnings.join(u"\r\n"_s);
 }

@@ -1,17 +1,13 @@
 #pragma once
 
+#include "insurance/insurancenotes.h"
 #include "workbook/readingsteps.h"
 
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 class TDM;
-class DbfTable;
-class StagedOutput;
-class WorkbookReader;
 
 // What the insurance form's boxes hold, as text (the year-month without its slash).
 struct InsuranceSettings {
@@ -38,53 +34,6 @@ enum class InsuranceBox { None, Columns, Site, ListKind, ListNo, Ym, ExcelFile, 
 // The list kinds and the description presets of the form.
 QStringList insurance_list_kinds();
 QStringList insurance_list_presets();
-
-// A value of the workbook that cannot be stored as it stands (a problem stops
-// the list), or one the office should look at (a warning does not).
-struct InsuranceNote {
-    int row = 0;
-    QString field;  // the mapping row's field name; empty for the whole row
-    QString descr;  // its Persian description
-    QString text;   // the text found
-    QString reason; // the same for every note of its kind
-    QString detail; // what this record's note adds (the figure it was compared with)
-    QString id1;    // the record's insurance number, to find it by
-    QString line() const;
-};
-
-// Notes of one kind, the first `kept` of them and how many more there were.
-struct InsuranceNotes {
-    QList<InsuranceNote> first;
-    int more = 0;
-    static constexpr int kept = 50;
-    void add(InsuranceNote note);
-    bool isEmpty() const { return first.isEmpty(); }
-    int count() const { return int(first.size()) + more; }
-    QStringList lines() const;
-};
-
-// Notes grouped by their kind (field and reason): how many records have each
-// kind and the first few of them, so that a clerk reads one line per kind
-// rather than one per record.
-struct InsuranceNoteGroup {
-    QString field, descr, reason;
-    int records = 0;
-    QList<InsuranceNote> first; // the first `shown` records
-    QString line() const;
-};
-struct InsuranceNoteGroups {
-    static constexpr int shown = 5;
-    QList<InsuranceNoteGroup> groups; // in the order their first note came
-    void add(const InsuranceNote &note);
-    bool isEmpty() const { return groups.isEmpty(); }
-    int records() const { return int(m_rows.size()); } // records with at least one note
-    QStringList lines() const;
-
-private:
-    QHash<QString, qsizetype> m_index;
-    QSet<int> m_rows;
-};
-InsuranceNoteGroups group_insurance_notes(const QList<InsuranceNote> &notes);
 
 // What the last successful run wrote, for the clerk to see at a glance.
 struct InsuranceResult {
@@ -141,42 +90,11 @@ public:
     QString lastWorkerPath, lastHeaderPath;
 
 private:
-    struct Site {
-        QString bime_no, site_name, addr, farm;
-    };
-    struct Totals;
-    struct FieldPlan;
-    struct Run;
-
-    // Fields of the employee table that the totals read, by number.
-    struct TotalFields {
-        int dd = -1, mah = -1, mash = -1, maz = -1, totl = -1, bime = -1, rooz = -1;
-        int bime20 = -1, bime3 = -1, inc = -1, spouse = -1; // optional
-        static TotalFields of(const DbfTable &table);
-    };
-
     TDM &m_dm;
-    int m_jalaliYear = 0;
-    TotalFields m_fields;
 
     InsuranceBox checkMapping(const QList<MappingRow> &mapping) const;
     InsuranceBox checkListNumber(const QString &listno) const;
     InsuranceBox checkDestination(const QString &dest) const;
-    Site readSite(const QString &siteCode) const;
     bool writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message);
-    bool askReplace(const StagedOutput &output) const;
     QString recordPair(const InsuranceSettings &s);
-    int endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const;
-    static QList<FieldPlan> planFields(const DbfTable &table, const QList<MappingRow> &mapping,
-                                       const InsuranceSettings &settings, const Site &site, Run &run);
-    static void setSiteTexts(DbfTable &header, const Site &site);
-    static QString siteProblem(const QString &workerPath, const QString &headerPath, const Site &site);
-    void writeEmployees(const QString &workerPath, const WorkbookReader &reader, const QList<MappingRow> &mapping,
-                        const InsuranceSettings &s, const Site &site, Run &run);
-    void writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row, Run &run);
-    void storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const;
-    void addTotals(const DbfTable &table, Totals &totals) const;
-    void warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
-                   Run &run) const;
-    void writeHeader(const QString &path, const InsuranceSettings &settings, const Site &site, const Totals &totals);
 };

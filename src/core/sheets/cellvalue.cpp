@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -19,58 +20,73 @@ namespace {
 constexpr int lowestPositionalExponent = -9;
 constexpr int highestPositionalExponent = 20;
 
-QString numberText(double v)
+// Whole amounts, most of a payroll, take the short way.
+std::optional<QString> wholeText(double v)
 {
-    if (!std::isfinite(v))
-        return u"#NUM!"_s;
-    if (v == 0)
-        return u"0"_s;
-    // Whole amounts, most of a payroll, take the short way.
-    if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
-        char whole[24];
-        const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(v)).ptr;
-        return QString::fromLatin1(whole, end - whole);
+    if (!(std::fabs(v) < 1e15 && v == std::trunc(v)))
+        return std::nullopt;
+    char whole[24];
+    const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(v)).ptr;
+    return QString::fromLatin1(whole, end - whole);
+}
+
+// Amounts in tenths or hundredths (12.5 hours, 1234.56): when the value is
+// the double that its text with two decimals reads back as, that text, less
+// a trailing zero, is the shortest one. Division by 100 is correctly rounded,
+// so comparing k / 100 with the value asks exactly that; below 1e12 no other
+// text of two decimals reads back as the same double.
+std::optional<QString> hundredthsText(double v)
+{
+    if (!(std::fabs(v) < 1e12))
+        return std::nullopt;
+    const long long k = std::llround(v * 100);
+    if (static_cast<double>(k) / 100 != v)
+        return std::nullopt;
+    const long long a = k < 0 ? -k : k;
+    char text[24];
+    char *end = std::to_chars(text + (k < 0 ? 1 : 0), text + sizeof text - 3, a / 100).ptr;
+    if (k < 0)
+        text[0] = '-';
+    *end++ = '.';
+    *end++ = char('0' + a % 100 / 10);
+    if (a % 10 != 0)
+        *end++ = char('0' + a % 10);
+    return QString::fromLatin1(text, end - text);
+}
+
+// Everyday amounts: the shortest fixed text that reads back as the same
+// double, when it has at most 15 significant digits (see below), is the text.
+std::optional<QString> fixedText(double v)
+{
+    if (!(std::fabs(v) >= 1e-5 && std::fabs(v) < 1e15))
+        return std::nullopt;
+    char fixed[48];
+    const auto end = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed).ptr;
+    int significant = 0;
+    bool leading = true;
+    for (const char *q = fixed; q != end; ++q) {
+        if (*q < '0' || *q > '9')
+            continue;
+        if (*q != '0')
+            leading = false;
+        if (!leading)
+            ++significant;
     }
-    // Amounts in tenths or hundredths (12.5 hours, 1234.56): when the value is
-    // the double that its text with two decimals reads back as, that text, less
-    // a trailing zero, is the shortest one. Division by 100 is correctly rounded,
-    // so comparing k / 100 with the value asks exactly that; below 1e12 no other
-    // text of two decimals reads back as the same double.
-    if (std::fabs(v) < 1e12) {
-        const long long k = std::llround(v * 100);
-        if (static_cast<double>(k) / 100 == v) {
-            const long long a = k < 0 ? -k : k;
-            char text[24];
-            char *end = std::to_chars(text + (k < 0 ? 1 : 0), text + sizeof text - 3, a / 100).ptr;
-            if (k < 0)
-                text[0] = '-';
-            *end++ = '.';
-            *end++ = char('0' + a % 100 / 10);
-            if (a % 10 != 0)
-                *end++ = char('0' + a % 10);
-            return QString::fromLatin1(text, end - text);
-        }
-    }
-    // Fifteen significant digits, then the trailing zeros go: 0.30000000000000004
-    // gives "3.00000000000000e-01", that is digits "3" and exponent -1.
-    // Everyday amounts: the shortest fixed text that reads back as the same
-    // double, when it has at most 15 significant digits (see below), is the text.
-    if (std::fabs(v) >= 1e-5 && std::fabs(v) < 1e15) {
-        char fixed[48];
-        const auto end = std::to_chars(fixed, fixed + sizeof fixed, v, std::chars_format::fixed).ptr;
-        int significant = 0;
-        bool leading = true;
-        for (const char *q = fixed; q != end; ++q) {
-            if (*q < '0' || *q > '9')
-                continue;
-            if (*q != '0')
-                leading = false;
-            if (!leading)
-                ++significant;
-        }
-        if (significant <= 15)
-            return QString::fromLatin1(fixed, end - fixed);
-    }
+    if (significant > 15)
+        return std::nullopt;
+    return QString::fromLatin1(fixed, end - fixed);
+}
+
+// Fifteen significant digits, then the trailing zeros go: 0.30000000000000004
+// gives "3.00000000000000e-01", that is digits "3" and exponent -1.
+struct Digits {
+    char digits[16];
+    int count = 0;
+    int exponent = 0;
+};
+
+Digits significantDigits(double v)
+{
     // The shortest text that reads back as the same double is used when it has
     // at most 15 digits: it then lies closer to the double than half a unit of
     // the 15th digit, so rounding to 15 digits would give the same digits.
@@ -81,20 +97,27 @@ QString numberText(double v)
         result = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
         *result.ptr = 0;
     }
-    char digits[16];
-    int count = 0;
+    Digits d;
     const char *p = buf;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
-            digits[count++] = *p;
-    const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
+            d.digits[d.count++] = *p;
+    d.exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+    while (d.count > 1 && d.digits[d.count - 1] == '0')
+        --d.count;
+    return d;
+}
 
+// The digits in Excel's scientific form (1.5E+25) outside the positional
+// range, and as positional text within it.
+QString digitsText(bool negative, const Digits &d)
+{
+    const char *digits = d.digits;
+    const int count = d.count, exponent = d.exponent;
     // Longest text: sign, 21 integer digits or "0." and 8 zeros, 15 digits.
     char out[48];
     int n = 0;
-    if (v < 0)
+    if (negative)
         out[n++] = '-';
     if (exponent < lowestPositionalExponent || exponent > highestPositionalExponent) {
         out[n++] = digits[0];
@@ -124,6 +147,23 @@ QString numberText(double v)
     return QString::fromLatin1(out, n);
 }
 
+// A number's text: the first of these forms that holds it exactly, else its
+// 15 significant digits.
+QString numberText(double v)
+{
+    if (!std::isfinite(v))
+        return u"#NUM!"_s;
+    if (v == 0)
+        return u"0"_s;
+    if (auto text = wholeText(v))
+        return *text;
+    if (auto text = hundredthsText(v))
+        return *text;
+    if (auto text = fixedText(v))
+        return *text;
+    return digitsText(v < 0, significantDigits(v));
+}
+
 QString twoDigits(int n)
 {
     return QString::number(n).rightJustified(2, u'0');
@@ -151,8 +191,8 @@ QString dateTimeText(double serial)
     TStoM::gregorian_to_jalali(date.year(), date.month(), date.day(), jy, jm, jd);
     QString out = QString::number(jy).rightJustified(4, u'0') + u'/' + twoDigits(jm) + u'/' + twoDigits(jd);
     if (seconds != 0) {
-        out += u' ' + twoDigits(int(seconds / 3600)) + u':' + twoDigits(int(seconds / 60 % 60)) + u':'
-               + twoDigits(int(seconds % 60));
+        out += u' ' + twoDigits(int(seconds / 3600)) + u':' + twoDigits(int(seconds / 60 % 60)) + u':' +
+               twoDigits(int(seconds % 60));
     }
     return out;
 }

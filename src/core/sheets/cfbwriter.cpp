@@ -65,107 +65,149 @@ void CfbWriter::addStream(const QString &path, const QByteArray &data)
     m_nodes[child(node, parts.last(), false)].data = data;
 }
 
-QByteArray CfbWriter::bytes() const
+// The small streams, each from a mini sector of its own, and their chains.
+struct CfbWriter::MiniStream {
+    QByteArray data;
+    std::vector<uint32_t> fat;
+    std::vector<uint32_t> start; // by node: the first mini sector, or the first sector of a large stream
+};
+
+// Where everything goes: regular sectors hold the FAT, the DIFAT, the mini
+// FAT, the directory, the mini stream, then the large streams.
+struct CfbWriter::Layout {
+    uint32_t fatSectors = 0, difatSectors = 0, miniFatSectors = 0, dirSectors = 0, miniStreamSectors = 0;
+    uint32_t total = 0;
+    uint32_t firstDifat = 0, firstMiniFat = 0, firstDir = 0, miniStart = 0;
+    std::vector<uint32_t> fat;
+    std::vector<uint32_t> start; // by node, as the mini stream's, with the large streams placed
+
+    static qsizetype sectorAt(uint32_t sector) { return qsizetype(sector + 1) * kSector; }
+};
+
+bool CfbWriter::isLarge(int node) const
+{
+    return !m_nodes[node].storage && uint32_t(m_nodes[node].data.size()) >= kMiniCutoff;
+}
+
+CfbWriter::MiniStream CfbWriter::miniStream() const
 {
     const uint32_t entries = uint32_t(m_nodes.size());
-    // The mini stream: small streams, each from a mini sector of its own.
-    std::vector<uint32_t> start(entries, kEndOfChain);
-    QByteArray mini;
-    std::vector<uint32_t> miniFat;
+    MiniStream mini;
+    mini.start.assign(entries, kEndOfChain);
     for (uint32_t n = 1; n < entries; ++n) {
         const Node &node = m_nodes[n];
-        if (node.storage || node.data.isEmpty() || uint32_t(node.data.size()) >= kMiniCutoff)
+        if (node.storage || node.data.isEmpty() || isLarge(int(n)))
             continue;
         const uint32_t count = sectorsFor(node.data.size(), kMiniSector);
-        start[n] = uint32_t(miniFat.size());
-        miniFat.resize(miniFat.size() + count);
-        chainInto(miniFat, start[n], count);
-        mini += node.data;
-        mini.append(QByteArray(qsizetype(count) * kMiniSector - node.data.size(), '\0'));
+        mini.start[n] = uint32_t(mini.fat.size());
+        mini.fat.resize(mini.fat.size() + count);
+        chainInto(mini.fat, mini.start[n], count);
+        mini.data += node.data;
+        mini.data.append(QByteArray(qsizetype(count) * kMiniSector - node.data.size(), '\0'));
     }
-    // Regular sectors: mini FAT, directory, mini stream, then the large streams.
-    const uint32_t miniFatSectors = sectorsFor(qsizetype(miniFat.size()) * 4, kSector);
-    const uint32_t dirSectors = sectorsFor(qsizetype(entries) * 128, kSector);
-    const uint32_t miniStreamSectors = sectorsFor(mini.size(), kSector);
-    uint32_t dataSectors = miniFatSectors + dirSectors + miniStreamSectors;
+    return mini;
+}
+
+CfbWriter::Layout CfbWriter::layOut(const MiniStream &mini) const
+{
+    const uint32_t entries = uint32_t(m_nodes.size());
+    Layout l;
+    l.miniFatSectors = sectorsFor(qsizetype(mini.fat.size()) * 4, kSector);
+    l.dirSectors = sectorsFor(qsizetype(entries) * 128, kSector);
+    l.miniStreamSectors = sectorsFor(mini.data.size(), kSector);
+    uint32_t dataSectors = l.miniFatSectors + l.dirSectors + l.miniStreamSectors;
     for (uint32_t n = 1; n < entries; ++n) {
-        if (!m_nodes[n].storage && uint32_t(m_nodes[n].data.size()) >= kMiniCutoff)
+        if (isLarge(int(n)))
             dataSectors += sectorsFor(m_nodes[n].data.size(), kSector);
     }
     // The FAT covers itself and the DIFAT sectors too.
-    uint32_t fatSectors = 0, difatSectors = 0;
     for (;;) {
-        const uint32_t fat = sectorsFor(qsizetype(dataSectors + fatSectors + difatSectors) * 4, kSector);
+        const uint32_t fat = sectorsFor(qsizetype(dataSectors + l.fatSectors + l.difatSectors) * 4, kSector);
         const uint32_t difat = fat > kHeaderDifat ? sectorsFor(qsizetype(fat - kHeaderDifat) * 4, kSector - 4) : 0;
-        if (fat == fatSectors && difat == difatSectors)
+        if (fat == l.fatSectors && difat == l.difatSectors)
             break;
-        fatSectors = fat;
-        difatSectors = difat;
+        l.fatSectors = fat;
+        l.difatSectors = difat;
     }
-    const uint32_t total = fatSectors + difatSectors + dataSectors;
-    std::vector<uint32_t> fat(size_t(fatSectors) * kEntriesPerFatSector, kFree);
+    l.total = l.fatSectors + l.difatSectors + dataSectors;
+    l.fat.assign(size_t(l.fatSectors) * kEntriesPerFatSector, kFree);
     uint32_t next = 0;
-    for (uint32_t i = 0; i < fatSectors; ++i)
-        fat[next++] = kFatSect;
-    const uint32_t firstDifat = next;
-    for (uint32_t i = 0; i < difatSectors; ++i)
-        fat[next++] = kDifSect;
+    for (uint32_t i = 0; i < l.fatSectors; ++i)
+        l.fat[next++] = kFatSect;
+    l.firstDifat = next;
+    for (uint32_t i = 0; i < l.difatSectors; ++i)
+        l.fat[next++] = kDifSect;
     auto place = [&](uint32_t count) {
         const uint32_t first = count ? next : kEndOfChain;
         if (count)
-            chainInto(fat, next, count);
+            chainInto(l.fat, next, count);
         next += count;
         return first;
     };
-    const uint32_t firstMiniFat = place(miniFatSectors);
-    const uint32_t firstDir = place(dirSectors);
-    const uint32_t miniStart = place(miniStreamSectors);
+    l.firstMiniFat = place(l.miniFatSectors);
+    l.firstDir = place(l.dirSectors);
+    l.miniStart = place(l.miniStreamSectors);
+    l.start = mini.start;
     for (uint32_t n = 1; n < entries; ++n) {
-        if (!m_nodes[n].storage && uint32_t(m_nodes[n].data.size()) >= kMiniCutoff)
-            start[n] = place(sectorsFor(m_nodes[n].data.size(), kSector));
+        if (isLarge(int(n)))
+            l.start[n] = place(sectorsFor(m_nodes[n].data.size(), kSector));
     }
+    return l;
+}
 
-    QByteArray out(qsizetype(total + 1) * kSector, '\0');
-    // Header.
+void CfbWriter::writeHeader(QByteArray &out, const Layout &l)
+{
     out.replace(0, 8, QByteArray::fromHex("D0CF11E0A1B11AE1"));
     put16(out, 0x18, 0x003E);
     put16(out, 0x1A, 3);
     put16(out, 0x1C, 0xFFFE);
     put16(out, 0x1E, 9);
     put16(out, 0x20, 6);
-    put32(out, 0x2C, fatSectors);
-    put32(out, 0x30, firstDir);
+    put32(out, 0x2C, l.fatSectors);
+    put32(out, 0x30, l.firstDir);
     put32(out, 0x38, kMiniCutoff);
-    put32(out, 0x3C, miniFatSectors ? firstMiniFat : kEndOfChain);
-    put32(out, 0x40, miniFatSectors);
-    put32(out, 0x44, difatSectors ? firstDifat : kEndOfChain);
-    put32(out, 0x48, difatSectors);
-    auto sectorAt = [](uint32_t sector) { return qsizetype(sector + 1) * kSector; };
+    put32(out, 0x3C, l.miniFatSectors ? l.firstMiniFat : kEndOfChain);
+    put32(out, 0x40, l.miniFatSectors);
+    put32(out, 0x44, l.difatSectors ? l.firstDifat : kEndOfChain);
+    put32(out, 0x48, l.difatSectors);
     for (uint32_t i = 0; i < kHeaderDifat; ++i)
-        put32(out, 0x4C + i * 4, i < fatSectors ? i : kFree);
+        put32(out, 0x4C + i * 4, i < l.fatSectors ? i : kFree);
+}
+
+// The DIFAT sectors, the FAT and the mini FAT.
+void CfbWriter::writeFat(QByteArray &out, const Layout &l, const MiniStream &mini)
+{
     // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
-    for (uint32_t d = 0; d < difatSectors; ++d) {
-        const qsizetype at = sectorAt(firstDifat + d);
+    for (uint32_t d = 0; d < l.difatSectors; ++d) {
+        const qsizetype at = Layout::sectorAt(l.firstDifat + d);
         for (uint32_t i = 0; i < 127; ++i) {
             const uint32_t f = kHeaderDifat + d * 127 + i;
-            put32(out, at + i * 4, f < fatSectors ? f : kFree);
+            put32(out, at + i * 4, f < l.fatSectors ? f : kFree);
         }
-        put32(out, at + 508, d + 1 < difatSectors ? firstDifat + d + 1 : kEndOfChain);
+        put32(out, at + 508, d + 1 < l.difatSectors ? l.firstDifat + d + 1 : kEndOfChain);
     }
-    for (size_t i = 0; i < fat.size(); ++i)
-        put32(out, sectorAt(0) + qsizetype(i) * 4, fat[i]);
-    std::vector<uint32_t> miniFatPadded(size_t(miniFatSectors) * kEntriesPerFatSector, kFree);
-    std::copy(miniFat.begin(), miniFat.end(), miniFatPadded.begin());
+    for (size_t i = 0; i < l.fat.size(); ++i)
+        put32(out, Layout::sectorAt(0) + qsizetype(i) * 4, l.fat[i]);
+    std::vector<uint32_t> miniFatPadded(size_t(l.miniFatSectors) * kEntriesPerFatSector, kFree);
+    std::copy(mini.fat.begin(), mini.fat.end(), miniFatPadded.begin());
     for (size_t i = 0; i < miniFatPadded.size(); ++i)
-        put32(out, sectorAt(firstMiniFat) + qsizetype(i) * 4, miniFatPadded[i]);
-    if (miniStreamSectors)
-        out.replace(sectorAt(miniStart), mini.size(), mini);
-    for (uint32_t n = 1; n < entries; ++n) {
-        if (!m_nodes[n].storage && uint32_t(m_nodes[n].data.size()) >= kMiniCutoff)
-            out.replace(sectorAt(start[n]), m_nodes[n].data.size(), m_nodes[n].data);
-    }
+        put32(out, Layout::sectorAt(l.firstMiniFat) + qsizetype(i) * 4, miniFatPadded[i]);
+}
 
-    // Directory: each storage's children as a balanced tree (all black).
+void CfbWriter::writeStreams(QByteArray &out, const Layout &l, const MiniStream &mini) const
+{
+    if (l.miniStreamSectors)
+        out.replace(Layout::sectorAt(l.miniStart), mini.data.size(), mini.data);
+    for (int n = 1; n < m_nodes.size(); ++n) {
+        if (isLarge(n))
+            out.replace(Layout::sectorAt(l.start[size_t(n)]), m_nodes[n].data.size(), m_nodes[n].data);
+    }
+}
+
+// Each storage's children as a balanced tree (all black).
+void CfbWriter::writeDirectory(QByteArray &out, const Layout &l, const MiniStream &mini) const
+{
+    const uint32_t entries = uint32_t(m_nodes.size());
     std::vector<uint32_t> left(entries, kNoStream), right(entries, kNoStream), childOf(entries, kNoStream);
     for (uint32_t n = 0; n < entries; ++n) {
         QList<int> kids = m_nodes[n].children;
@@ -182,8 +224,8 @@ QByteArray CfbWriter::bytes() const
         };
         childOf[n] = build(build, 0, kids.size());
     }
-    const qsizetype dirAt = sectorAt(firstDir);
-    for (uint32_t n = 0; n < qsizetype(dirSectors) * 4; ++n) {
+    const qsizetype dirAt = Layout::sectorAt(l.firstDir);
+    for (uint32_t n = 0; n < qsizetype(l.dirSectors) * 4; ++n) {
         const qsizetype at = dirAt + qsizetype(n) * 128;
         put32(out, at + 68, n < entries ? left[n] : kNoStream);
         put32(out, at + 72, n < entries ? right[n] : kNoStream);
@@ -197,12 +239,23 @@ QByteArray CfbWriter::bytes() const
         out[at + 66] = char(n == 0 ? 5 : node.storage ? 1 : 2);
         out[at + 67] = 1; // black
         if (n == 0) {
-            put32(out, at + 116, miniStreamSectors ? miniStart : kEndOfChain);
-            put32(out, at + 120, uint32_t(mini.size()));
+            put32(out, at + 116, l.miniStreamSectors ? l.miniStart : kEndOfChain);
+            put32(out, at + 120, uint32_t(mini.data.size()));
         } else if (!node.storage) {
-            put32(out, at + 116, node.data.isEmpty() ? kEndOfChain : start[n]);
+            put32(out, at + 116, node.data.isEmpty() ? kEndOfChain : l.start[n]);
             put32(out, at + 120, uint32_t(node.data.size()));
         }
     }
+}
+
+QByteArray CfbWriter::bytes() const
+{
+    const MiniStream mini = miniStream();
+    const Layout layout = layOut(mini);
+    QByteArray out(qsizetype(layout.total + 1) * kSector, '\0');
+    writeHeader(out, layout);
+    writeFat(out, layout, mini);
+    writeStreams(out, layout, mini);
+    writeDirectory(out, layout, mini);
     return out;
 }

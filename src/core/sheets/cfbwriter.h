@@ -26,4 +26,16 @@ private:
     QList<Node> m_nodes{Node{QStringLiteral("Root Entry"), true, {}, {}}};
 
     int child(int parent, const QString &name, bool storage);
+
+    // The steps of bytes(): the mini stream, the sectors and the FAT that
+    // chains them, then the file laid out sector by sector.
+    struct MiniStream;
+    struct Layout;
+    bool isLarge(int node) const;
+    MiniStream miniStream() const;
+    Layout layOut(const MiniStream &mini) const;
+    static void writeHeader(QByteArray &out, const Layout &layout);
+    static void writeFat(QByteArray &out, const Layout &layout, const MiniStream &mini);
+    void writeStreams(QByteArray &out, const Layout &layout, const MiniStream &mini) const;
+    void writeDirectory(QByteArray &out, const Layout &layout, const MiniStream &mini) const;
 };

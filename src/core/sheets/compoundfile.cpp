@@ -7,17 +7,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QStringList passwordsToTry(const QString &password)
-{
-    // Excel protects a file that has only a modify password with its built-in
-    // default open password; it opens without asking, so a user may well type
-    // a password into the box that the file does not need.
-    const QString builtIn = u"VelvetSweatshop"_s;
-    if (password.isEmpty() || password == builtIn)
-        return {builtIn};
-    return {password, builtIn};
-}
-
 bool isCompoundFile(const QByteArray &bytes)
 {
     return CfbFile::hasSignature(bytes);

@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <memory>
 
 // A workbook kept in an OLE compound file: an .xls (BIFF8, maybe encrypted) or
@@ -17,10 +16,6 @@ struct CompoundWorkbook {
 };
 
 bool isCompoundFile(const QByteArray &bytes);
-
-// The passwords an open tries in turn: the one given, then Excel's built-in
-// default password ("VelvetSweatshop"), which alone is tried for an empty one.
-QStringList passwordsToTry(const QString &password);
 
 // Opens the compound file's workbook with the password (an empty password
 // tries "VelvetSweatshop" first). Errors: sheeterrors.

@@ -15,11 +15,16 @@ namespace {
 const EVP_MD *mdOf(Hash hash)
 {
     switch (hash) {
-    case Hash::Md5: return EVP_md5();
-    case Hash::Sha1: return EVP_sha1();
-    case Hash::Sha256: return EVP_sha256();
-    case Hash::Sha384: return EVP_sha384();
-    case Hash::Sha512: return EVP_sha512();
+    case Hash::Md5:
+        return EVP_md5();
+    case Hash::Sha1:
+        return EVP_sha1();
+    case Hash::Sha256:
+        return EVP_sha256();
+    case Hash::Sha384:
+        return EVP_sha384();
+    case Hash::Sha512:
+        return EVP_sha512();
     }
     return EVP_sha1();
 }
@@ -27,10 +32,14 @@ const EVP_MD *mdOf(Hash hash)
 const EVP_CIPHER *aesOf(qsizetype keySize, bool cbc)
 {
     switch (keySize) {
-    case 16: return cbc ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
-    case 24: return cbc ? EVP_aes_192_cbc() : EVP_aes_192_ecb();
-    case 32: return cbc ? EVP_aes_256_cbc() : EVP_aes_256_ecb();
-    default: return nullptr;
+    case 16:
+        return cbc ? EVP_aes_128_cbc() : EVP_aes_128_ecb();
+    case 24:
+        return cbc ? EVP_aes_192_cbc() : EVP_aes_192_ecb();
+    case 32:
+        return cbc ? EVP_aes_256_cbc() : EVP_aes_256_ecb();
+    default:
+        return nullptr;
     }
 }
 
@@ -45,8 +54,9 @@ QByteArray runAes(QByteArrayView key, QByteArrayView iv, QByteArrayView data, bo
     if (length <= 0)
         return {};
     CipherContext ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char *>(key.data()),
-                                  cbc ? reinterpret_cast<const unsigned char *>(iv.data()) : nullptr, encrypt ? 1 : 0) != 1)
+    if (!ctx ||
+        EVP_CipherInit_ex(ctx.get(), cipher, nullptr, reinterpret_cast<const unsigned char *>(key.data()),
+                          cbc ? reinterpret_cast<const unsigned char *>(iv.data()) : nullptr, encrypt ? 1 : 0) != 1)
         return {};
     EVP_CIPHER_CTX_set_padding(ctx.get(), 0);
     QByteArray out(length, Qt::Uninitialized);
@@ -71,10 +81,9 @@ QByteArray digest(Hash hash, QByteArrayView a, QByteArrayView b)
     unsigned char out[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), mdOf(hash), nullptr) != 1
-        || EVP_DigestUpdate(ctx.get(), a.data(), size_t(a.size())) != 1
-        || EVP_DigestUpdate(ctx.get(), b.data(), size_t(b.size())) != 1
-        || EVP_DigestFinal_ex(ctx.get(), out, &size) != 1)
+    if (!ctx || EVP_DigestInit_ex(ctx.get(), mdOf(hash), nullptr) != 1 ||
+        EVP_DigestUpdate(ctx.get(), a.data(), size_t(a.size())) != 1 ||
+        EVP_DigestUpdate(ctx.get(), b.data(), size_t(b.size())) != 1 || EVP_DigestFinal_ex(ctx.get(), out, &size) != 1)
         return {};
     return QByteArray(reinterpret_cast<const char *>(out), int(size));
 }
@@ -84,10 +93,22 @@ int digestSize(Hash hash)
     return EVP_MD_get_size(mdOf(hash));
 }
 
-QByteArray aesEcbDecrypt(QByteArrayView key, QByteArrayView data) { return runAes(key, {}, data, false, false); }
-QByteArray aesCbcDecrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data) { return runAes(key, iv, data, true, false); }
-QByteArray aesCbcEncrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data) { return runAes(key, iv, data, true, true); }
-QByteArray aesEcbEncrypt(QByteArrayView key, QByteArrayView data) { return runAes(key, {}, data, false, true); }
+QByteArray aesEcbDecrypt(QByteArrayView key, QByteArrayView data)
+{
+    return runAes(key, {}, data, false, false);
+}
+QByteArray aesCbcDecrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data)
+{
+    return runAes(key, iv, data, true, false);
+}
+QByteArray aesCbcEncrypt(QByteArrayView key, QByteArrayView iv, QByteArrayView data)
+{
+    return runAes(key, iv, data, true, true);
+}
+QByteArray aesEcbEncrypt(QByteArrayView key, QByteArrayView data)
+{
+    return runAes(key, {}, data, false, true);
+}
 
 QByteArray hmac(Hash hash, QByteArrayView key, QByteArrayView data)
 {
@@ -120,7 +141,8 @@ QByteArray utf16le(const QString &text)
 
 QByteArray le32(uint32_t value)
 {
-    const char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF), char(value >> 24)};
+    const char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
+                           char(value >> 24)};
     return QByteArray(bytes, 4);
 }
 
@@ -157,3 +179,14 @@ void Rc4::skip(qsizetype length)
 }
 
 } // namespace crypto
+
+QStringList passwordsToTry(const QString &password)
+{
+    // Excel protects a file that has only a modify password with its built-in
+    // default open password; it opens without asking, so a user may well type
+    // a password into the box that the file does not need.
+    const QString builtIn = QStringLiteral("VelvetSweatshop");
+    if (password.isEmpty() || password == builtIn)
+        return {builtIn};
+    return {password, builtIn};
+}

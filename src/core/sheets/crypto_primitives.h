@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 // The hashes and ciphers that open passwords need, over OpenSSL's libcrypto,
@@ -38,7 +39,7 @@ QByteArray le32(uint32_t value);
 class Rc4 {
 public:
     explicit Rc4(QByteArrayView key);
-    void apply(uint8_t *data, qsizetype length);  // encrypts and decrypts alike
+    void apply(uint8_t *data, qsizetype length); // encrypts and decrypts alike
     void skip(qsizetype length);
 
 private:
@@ -47,3 +48,8 @@ private:
 };
 
 } // namespace crypto
+
+// The passwords an open tries in turn: the one given, then Excel's built-in
+// default password ("VelvetSweatshop"), which alone is tried for an empty one.
+// Both readers (the .xls stream and the encrypted .xlsx package) try this list.
+QStringList passwordsToTry(const QString &password);

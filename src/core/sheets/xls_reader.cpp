@@ -2,7 +2,9 @@
 
 #include "data/messages.h"
 #include "data/progress.h"
-#include "sheets/compoundfile.h"
+#include "sheets/biff_pieces.h"
+#include "sheets/biff_records.h"
+#include "sheets/crypto_primitives.h"
 #include "sheets/crypto_xls.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/xlsx_sheet.h"
@@ -16,212 +18,35 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+using namespace biff;
 
-enum Record : uint16_t {
-    kFormula = 0x0006,
-    kEof = 0x000A,
-    kDateMode = 0x0022,
-    kFilePass = 0x002F,
-    kContinue = 0x003C,
-    kBoundSheet = 0x0085,
-    kMulRk = 0x00BD,
-    kRString = 0x00D6,
-    kXf = 0x00E0,
-    kSst = 0x00FC,
-    kLabelSst = 0x00FD,
-    kNumber = 0x0203,
-    kLabel = 0x0204,
-    kBoolErr = 0x0205,
-    kString = 0x0207,
-    kRk = 0x027E,
-    kFormat = 0x041E,
-    kBof = 0x0809,
-};
+namespace {
 
 [[noreturn]] void fail(const QString &detail)
 {
     throw sheeterrors::damaged(detail);
 }
 
-QString errorText(uint8_t code)
+// The cell address and format of a cell record.
+uint16_t rowOf(const uint8_t *d)
 {
-    switch (code) {
-    case 0x00:
-        return u"#NULL!"_s;
-    case 0x07:
-        return u"#DIV/0!"_s;
-    case 0x0F:
-        return u"#VALUE!"_s;
-    case 0x17:
-        return u"#REF!"_s;
-    case 0x1D:
-        return u"#NAME?"_s;
-    case 0x24:
-        return u"#NUM!"_s;
-    case 0x2A:
-        return u"#N/A"_s;
-    case 0x2B:
-        return u"#GETTING_DATA"_s;
-    default:
-        return u"#N/A"_s;
-    }
+    return qFromLittleEndian<uint16_t>(d);
+}
+uint16_t columnOf(const uint8_t *d)
+{
+    return qFromLittleEndian<uint16_t>(d + 2);
+}
+uint16_t xfOf(const uint8_t *d)
+{
+    return qFromLittleEndian<uint16_t>(d + 4);
 }
 
-double rkValue(uint32_t rk)
+double doubleAt(const uint8_t *d)
 {
-    double value;
-    if (rk & 0x02) {
-        value = double(int32_t(rk) >> 2);
-    } else {
-        const uint64_t bits = uint64_t(rk & 0xFFFFFFFC) << 32;
-        std::memcpy(&value, &bits, sizeof value);
-    }
-    return (rk & 0x01) ? value / 100 : value;
+    double v;
+    std::memcpy(&v, d, 8);
+    return qFromLittleEndian<double>(&v);
 }
-
-// The data of a record and of the CONTINUE records after it, read as one
-// piece. Character data that crosses into a CONTINUE starts there with a
-// fresh option byte that says whether the characters go on compressed.
-class Pieces {
-public:
-    void add(const uint8_t *data, qsizetype size) { m_pieces.push_back({data, size}); }
-
-    bool atEnd() const
-    {
-        size_t p = m_piece;
-        qsizetype o = m_offset;
-        while (p < m_pieces.size() && o >= m_pieces[p].size) {
-            ++p;
-            o = 0;
-        }
-        return p >= m_pieces.size();
-    }
-
-    bool bytes(uint8_t *out, qsizetype count)
-    {
-        while (count > 0) {
-            if (!normalise())
-                return false;
-            const qsizetype take = std::min(count, m_pieces[m_piece].size - m_offset);
-            if (out) {
-                std::memcpy(out, m_pieces[m_piece].data + m_offset, size_t(take));
-                out += take;
-            }
-            m_offset += take;
-            count -= take;
-        }
-        return true;
-    }
-    bool skip(qsizetype count) { return bytes(nullptr, count); }
-    bool u8(uint8_t &v) { return bytes(&v, 1); }
-    bool u16(uint16_t &v)
-    {
-        uint8_t b[2];
-        if (!bytes(b, 2))
-            return false;
-        v = qFromLittleEndian<uint16_t>(b);
-        return true;
-    }
-    bool u32(uint32_t &v)
-    {
-        uint8_t b[4];
-        if (!bytes(b, 4))
-            return false;
-        v = qFromLittleEndian<uint32_t>(b);
-        return true;
-    }
-
-    // count characters, starting in the option byte's encoding.
-    bool chars(QString &out, qsizetype count, bool wide)
-    {
-        out.clear();
-        out.reserve(std::min<qsizetype>(count, 8224));
-        while (count > 0) {
-            if (m_piece >= m_pieces.size())
-                return false;
-            if (m_offset >= m_pieces[m_piece].size) {
-                // A new CONTINUE piece: its first byte is a fresh option byte.
-                ++m_piece;
-                m_offset = 0;
-                if (m_piece >= m_pieces.size() || m_pieces[m_piece].size < 1)
-                    return false;
-                wide = m_pieces[m_piece].data[0] & 0x01;
-                m_offset = 1;
-                continue;
-            }
-            const Piece &piece = m_pieces[m_piece];
-            const qsizetype width = wide ? 2 : 1;
-            const qsizetype take = std::min(count, (piece.size - m_offset) / width);
-            if (take == 0)
-                return false; // half a character at the end of a piece
-            const uint8_t *src = piece.data + m_offset;
-            const qsizetype at = out.size();
-            out.resize(at + take);
-            QChar *dst = out.data() + at;
-            for (qsizetype i = 0; i < take; ++i)
-                dst[i] = wide ? QChar(char16_t(src[2 * i] | (src[2 * i + 1] << 8))) : QChar(char16_t(src[i]));
-            m_offset += take * width;
-            count -= take;
-        }
-        return true;
-    }
-
-    // An XLUnicodeRichExtendedString (the SST form) or XLUnicodeString.
-    bool string(QString &out, bool lengthIsByte = false)
-    {
-        uint16_t count = 0;
-        if (lengthIsByte) {
-            uint8_t c;
-            if (!u8(c))
-                return false;
-            count = c;
-        } else if (!u16(count)) {
-            return false;
-        }
-        uint8_t flags = 0;
-        if (!u8(flags))
-            return false;
-        uint16_t runs = 0;
-        uint32_t extSize = 0;
-        if ((flags & 0x08) && !u16(runs))
-            return false;
-        if ((flags & 0x04) && !u32(extSize))
-            return false;
-        if (!chars(out, count, flags & 0x01))
-            return false;
-        // Formatting runs and phonetic data follow the characters; skipped.
-        return skip(qsizetype(runs) * 4) && skip(qsizetype(extSize));
-    }
-
-    qsizetype remaining() const
-    {
-        qsizetype total = 0;
-        for (size_t p = m_piece; p < m_pieces.size(); ++p)
-            total += m_pieces[p].size - (p == m_piece ? m_offset : 0);
-        return total;
-    }
-
-private:
-    struct Piece {
-        const uint8_t *data;
-        qsizetype size;
-    };
-
-    // Moves past exhausted pieces.
-    bool normalise()
-    {
-        while (m_piece < m_pieces.size() && m_offset >= m_pieces[m_piece].size) {
-            ++m_piece;
-            m_offset = 0;
-        }
-        return m_piece < m_pieces.size();
-    }
-
-    std::vector<Piece> m_pieces;
-    size_t m_piece = 0;
-    qsizetype m_offset = 0;
-};
 
 struct Sheet {
     QString name;
@@ -258,8 +83,25 @@ private:
     Pieces continued(const RecordView &record, qsizetype &next) const;
     void decryptIfProtected(const QString &password);
     void readGlobals();
-    void readSst(Pieces &pieces, uint32_t declared);
+    void readBoundSheet(const RecordView &record);
+    void readSst(const RecordView &record, qsizetype &next);
     void loadSheet(Sheet &sheet) const;
+
+    // One worksheet's cell records, each read by its own handler into the
+    // sheet; `next` is where the record after it starts (past its CONTINUE
+    // records when the handler read them).
+    struct SheetLoad;
+    using CellHandler = void (XlsReader::*)(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    static CellHandler cellHandler(uint16_t type);
+    void readNumber(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readRk(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readMulRk(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readLabelSst(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readLabel(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readBoolErr(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readFormula(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void readString(SheetLoad &load, const RecordView &record, qsizetype &next) const;
+    void addNumber(SheetLoad &load, uint16_t row, uint16_t column, uint16_t xf, double value) const;
     // The active sheet, read when it is first used: a task that selects its
     // sheet with a scope reads it once, within the scope.
     const Sheet &current() const
@@ -375,30 +217,12 @@ void XlsReader::readGlobals()
             if (record.length >= 4)
                 xfFormats.push_back(qFromLittleEndian<uint16_t>(d + 2));
             break;
-        case kBoundSheet: {
-            if (record.length < 8)
-                fail(u"BOUNDSHEET record"_s);
-            Pieces pieces;
-            pieces.add(d + 6, record.length - 6);
-            Sheet sheet;
-            sheet.offset = qFromLittleEndian<uint32_t>(d);
-            if (!pieces.string(sheet.name, true))
-                fail(u"sheet name"_s);
-            // Worksheets only: chart sheets and macro sheets hold no payroll.
-            if (d[5] == 0)
-                m_sheets.push_back(std::move(sheet));
+        case kBoundSheet:
+            readBoundSheet(record);
             break;
-        }
-        case kSst: {
-            if (record.length < 8)
-                fail(u"SST record"_s);
-            Pieces pieces = continued(record, next);
-            uint32_t total = 0, unique = 0;
-            pieces.u32(total);
-            pieces.u32(unique);
-            readSst(pieces, unique);
+        case kSst:
+            readSst(record, next);
             break;
-        }
         case kEof:
             ended = true;
             break;
@@ -415,8 +239,30 @@ void XlsReader::readGlobals()
     }
 }
 
-void XlsReader::readSst(Pieces &pieces, uint32_t declared)
+void XlsReader::readBoundSheet(const RecordView &record)
 {
+    if (record.length < 8)
+        fail(u"BOUNDSHEET record"_s);
+    const uint8_t *d = data(record.offset);
+    Pieces pieces;
+    pieces.add(d + 6, record.length - 6);
+    Sheet sheet;
+    sheet.offset = qFromLittleEndian<uint32_t>(d);
+    if (!pieces.string(sheet.name, true))
+        fail(u"sheet name"_s);
+    // Worksheets only: chart sheets and macro sheets hold no payroll.
+    if (d[5] == 0)
+        m_sheets.push_back(std::move(sheet));
+}
+
+void XlsReader::readSst(const RecordView &record, qsizetype &next)
+{
+    if (record.length < 8)
+        fail(u"SST record"_s);
+    Pieces pieces = continued(record, next);
+    uint32_t total = 0, declared = 0;
+    pieces.u32(total);
+    pieces.u32(declared);
     // Never reserve more than the record data could hold (three bytes a string at least).
     m_sst.reserve(qsizetype(std::min<uint64_t>(declared, uint64_t(pieces.remaining() / 3))));
     QString text;
@@ -439,31 +285,43 @@ void XlsReader::selectSheet(int sheet, const SheetScope &scope)
     m_active = sheet;
 }
 
+// Where the records of one worksheet put their cells.
+struct XlsReader::SheetLoad {
+    Sheet &sheet;
+    // A string result of a formula comes in the STRING record that follows it:
+    // the formula's cell, the last one stored, then takes its text.
+    bool pendingString = false;
+
+    // Cells outside the scope are passed over by their record's address.
+    bool wanted(uint16_t row, uint16_t column) const { return sheet.scope.has(row + 1, column); }
+    void place(uint16_t row, uint16_t column, XlsxCellStore::Kind kind, uint32_t index)
+    {
+        sheet.cells.add(uint32_t(row) + 1, column, kind, index);
+    }
+};
+
+XlsReader::CellHandler XlsReader::cellHandler(uint16_t type)
+{
+    // The records of a worksheet that hold cells; every other record is passed over.
+    static constexpr std::pair<uint16_t, CellHandler> handlers[] = {
+        {kNumber, &XlsReader::readNumber},     {kRk, &XlsReader::readRk},           {kMulRk, &XlsReader::readMulRk},
+        {kLabelSst, &XlsReader::readLabelSst}, {kLabel, &XlsReader::readLabel},     {kRString, &XlsReader::readLabel},
+        {kBoolErr, &XlsReader::readBoolErr},   {kFormula, &XlsReader::readFormula}, {kString, &XlsReader::readString},
+    };
+    for (const auto &[handled, handler] : handlers) {
+        if (handled == type)
+            return handler;
+    }
+    return nullptr;
+}
+
 void XlsReader::loadSheet(Sheet &sheet) const
 {
     RecordView record;
     if (!recordAt(sheet.offset, record) || record.type != kBof)
         fail(u"sheet "_s + quotedValue(sheet.name) + u" does not start with BOF"_s);
 
-    // Cells outside the scope are passed over by their record's address.
-    const SheetScope &scope = sheet.scope;
-    auto wanted = [&scope](uint16_t row, uint16_t column) { return scope.has(row + 1, column); };
-    XlsxCellStore &store = sheet.cells;
-    auto place = [&](uint16_t row, uint16_t column, XlsxCellStore::Kind kind, uint32_t index) {
-        store.add(uint32_t(row) + 1, column, kind, index);
-    };
-    auto number = [&](uint16_t row, uint16_t column, uint16_t xf, double value) {
-        if (!wanted(row, column))
-            return;
-        if (isDateXf(xf))
-            store.add(uint32_t(row) + 1, column, XlsxCellStore::DateTime, m_1904 ? value + 1462 : value);
-        else
-            store.add(uint32_t(row) + 1, column, XlsxCellStore::Number, value);
-    };
-    // A string result of a formula comes in the STRING record that follows it:
-    // the formula's cell, the last one stored, then takes its text.
-    bool pendingString = false;
-
+    SheetLoad load{sheet};
     int depth = 0;
     qsizetype pos = sheet.offset;
     progress::stage(u"خواندن فايل اکسل"_s);
@@ -471,121 +329,16 @@ void XlsReader::loadSheet(Sheet &sheet) const
     while (recordAt(pos, record)) {
         if ((++records & 0xFFF) == 0)
             progress::poll();
-        const uint8_t *d = data(record.offset);
-        const uint16_t length = record.length;
-        qsizetype next = record.offset + length;
-        auto rowOf = [&] { return qFromLittleEndian<uint16_t>(d); };
-        auto colOf = [&] { return qFromLittleEndian<uint16_t>(d + 2); };
-        auto xfOf = [&] { return qFromLittleEndian<uint16_t>(d + 4); };
+        qsizetype next = record.offset + record.length;
         if (record.type == kBof) {
             ++depth;
         } else if (record.type == kEof) {
             if (--depth == 0)
                 break;
         } else if (depth == 1) {
-            switch (record.type) {
-            case kNumber:
-                if (length < 14)
-                    fail(u"NUMBER record"_s);
-                {
-                    double v;
-                    std::memcpy(&v, d + 6, 8);
-                    number(rowOf(), colOf(), xfOf(), qFromLittleEndian<double>(&v));
-                }
-                break;
-            case kRk:
-                if (length < 10)
-                    fail(u"RK record"_s);
-                number(rowOf(), colOf(), xfOf(), rkValue(qFromLittleEndian<uint32_t>(d + 6)));
-                break;
-            case kMulRk: {
-                if (length < 6 || (length - 6) % 6)
-                    fail(u"MULRK record"_s);
-                const uint16_t first = colOf();
-                for (int i = 0; i < (length - 6) / 6; ++i) {
-                    const uint8_t *item = d + 4 + 6 * i;
-                    number(rowOf(), uint16_t(first + i), qFromLittleEndian<uint16_t>(item),
-                           rkValue(qFromLittleEndian<uint32_t>(item + 2)));
-                }
-                break;
-            }
-            case kLabelSst: {
-                if (length < 10)
-                    fail(u"LABELSST record"_s);
-                if (!wanted(rowOf(), colOf()))
-                    break;
-                const uint32_t index = qFromLittleEndian<uint32_t>(d + 6);
-                if (index >= uint32_t(m_sst.size()))
-                    fail(u"LABELSST refers beyond the shared strings"_s);
-                place(rowOf(), colOf(), XlsxCellStore::SharedText, index);
-                break;
-            }
-            case kLabel:
-            case kRString: {
-                if (length < 8)
-                    fail(u"LABEL record"_s);
-                if (!wanted(rowOf(), colOf()))
-                    break; // its CONTINUE records, if any, are passed over as records of their own
-                Pieces pieces = continued(record, next);
-                QString text;
-                if (!pieces.skip(6) || !pieces.string(text))
-                    fail(u"LABEL record"_s);
-                place(rowOf(), colOf(), XlsxCellStore::OwnText, store.addString(text));
-                break;
-            }
-            case kBoolErr: {
-                if (length < 8)
-                    fail(u"BOOLERR record"_s);
-                if (!wanted(rowOf(), colOf()))
-                    break;
-                if (d[7])
-                    place(rowOf(), colOf(), XlsxCellStore::Error, store.addString(errorText(d[6])));
-                else
-                    place(rowOf(), colOf(), XlsxCellStore::Boolean, d[6]);
-                break;
-            }
-            case kFormula: {
-                if (length < 20)
-                    fail(u"FORMULA record"_s);
-                pendingString = false;
-                if (!wanted(rowOf(), colOf()))
-                    break; // and the STRING record of its result with it
-                if (d[12] == 0xFF && d[13] == 0xFF) {
-                    switch (d[6]) {
-                    case 0: // a string: in the STRING record that follows
-                    case 3: // the empty string
-                        place(rowOf(), colOf(), XlsxCellStore::OwnText, store.addString(QString()));
-                        pendingString = d[6] == 0;
-                        break;
-                    case 1:
-                        place(rowOf(), colOf(), XlsxCellStore::Boolean, d[8]);
-                        break;
-                    case 2:
-                        place(rowOf(), colOf(), XlsxCellStore::Error, store.addString(errorText(d[8])));
-                        break;
-                    default:
-                        fail(u"FORMULA result"_s);
-                    }
-                } else {
-                    double v;
-                    std::memcpy(&v, d + 6, 8);
-                    number(rowOf(), colOf(), xfOf(), qFromLittleEndian<double>(&v));
-                }
-                break;
-            }
-            case kString: {
-                Pieces pieces = continued(record, next);
-                QString text;
-                if (!pieces.string(text))
-                    fail(u"STRING record"_s);
-                if (pendingString)
-                    store.setLastIndex(store.addString(text));
-                pendingString = false;
-                break;
-            }
-            default:
-                break;
-            }
+            // Records of an embedded substream (a chart's) are not the sheet's cells.
+            if (const CellHandler handler = cellHandler(record.type))
+                (this->*handler)(load, record, next);
         }
         pos = next;
     }
@@ -594,8 +347,133 @@ void XlsReader::loadSheet(Sheet &sheet) const
 
     // Cells normally come in order; a writer that does otherwise gets its
     // cells sorted, and of two cells at one place the later wins.
-    store.finish();
+    sheet.cells.finish();
     sheet.loaded = true;
+}
+
+void XlsReader::addNumber(SheetLoad &load, uint16_t row, uint16_t column, uint16_t xf, double value) const
+{
+    if (!load.wanted(row, column))
+        return;
+    XlsxCellStore &store = load.sheet.cells;
+    if (isDateXf(xf))
+        store.add(uint32_t(row) + 1, column, XlsxCellStore::DateTime, m_1904 ? value + 1462 : value);
+    else
+        store.add(uint32_t(row) + 1, column, XlsxCellStore::Number, value);
+}
+
+void XlsReader::readNumber(SheetLoad &load, const RecordView &record, qsizetype &) const
+{
+    if (record.length < 14)
+        fail(u"NUMBER record"_s);
+    const uint8_t *d = data(record.offset);
+    addNumber(load, rowOf(d), columnOf(d), xfOf(d), doubleAt(d + 6));
+}
+
+void XlsReader::readRk(SheetLoad &load, const RecordView &record, qsizetype &) const
+{
+    if (record.length < 10)
+        fail(u"RK record"_s);
+    const uint8_t *d = data(record.offset);
+    addNumber(load, rowOf(d), columnOf(d), xfOf(d), rkValue(qFromLittleEndian<uint32_t>(d + 6)));
+}
+
+void XlsReader::readMulRk(SheetLoad &load, const RecordView &record, qsizetype &) const
+{
+    const uint16_t length = record.length;
+    if (length < 6 || (length - 6) % 6)
+        fail(u"MULRK record"_s);
+    const uint8_t *d = data(record.offset);
+    const uint16_t first = columnOf(d);
+    for (int i = 0; i < (length - 6) / 6; ++i) {
+        const uint8_t *item = d + 4 + 6 * i;
+        addNumber(load, rowOf(d), uint16_t(first + i), qFromLittleEndian<uint16_t>(item),
+                  rkValue(qFromLittleEndian<uint32_t>(item + 2)));
+    }
+}
+
+void XlsReader::readLabelSst(SheetLoad &load, const RecordView &record, qsizetype &) const
+{
+    if (record.length < 10)
+        fail(u"LABELSST record"_s);
+    const uint8_t *d = data(record.offset);
+    if (!load.wanted(rowOf(d), columnOf(d)))
+        return;
+    const uint32_t index = qFromLittleEndian<uint32_t>(d + 6);
+    if (index >= uint32_t(m_sst.size()))
+        fail(u"LABELSST refers beyond the shared strings"_s);
+    load.place(rowOf(d), columnOf(d), XlsxCellStore::SharedText, index);
+}
+
+// LABEL and RSTRING: a cell with its own text.
+void XlsReader::readLabel(SheetLoad &load, const RecordView &record, qsizetype &next) const
+{
+    if (record.length < 8)
+        fail(u"LABEL record"_s);
+    const uint8_t *d = data(record.offset);
+    if (!load.wanted(rowOf(d), columnOf(d)))
+        return; // its CONTINUE records, if any, are passed over as records of their own
+    Pieces pieces = continued(record, next);
+    QString text;
+    if (!pieces.skip(6) || !pieces.string(text))
+        fail(u"LABEL record"_s);
+    load.place(rowOf(d), columnOf(d), XlsxCellStore::OwnText, load.sheet.cells.addString(text));
+}
+
+void XlsReader::readBoolErr(SheetLoad &load, const RecordView &record, qsizetype &) const
+{
+    if (record.length < 8)
+        fail(u"BOOLERR record"_s);
+    const uint8_t *d = data(record.offset);
+    if (!load.wanted(rowOf(d), columnOf(d)))
+        return;
+    if (d[7])
+        load.place(rowOf(d), columnOf(d), XlsxCellStore::Error, load.sheet.cells.addString(errorText(d[6])));
+    else
+        load.place(rowOf(d), columnOf(d), XlsxCellStore::Boolean, d[6]);
+}
+
+void XlsReader::readFormula(SheetLoad &load, const RecordView &record, qsizetype &) const
+{
+    if (record.length < 20)
+        fail(u"FORMULA record"_s);
+    load.pendingString = false;
+    const uint8_t *d = data(record.offset);
+    const uint16_t row = rowOf(d), column = columnOf(d);
+    if (!load.wanted(row, column))
+        return; // and the STRING record of its result with it
+    if (d[12] != 0xFF || d[13] != 0xFF) {
+        addNumber(load, row, column, xfOf(d), doubleAt(d + 6));
+        return;
+    }
+    // A result that is not a number: its kind in the first byte.
+    XlsxCellStore &store = load.sheet.cells;
+    switch (d[6]) {
+    case 0: // a string: in the STRING record that follows
+    case 3: // the empty string
+        load.place(row, column, XlsxCellStore::OwnText, store.addString(QString()));
+        load.pendingString = d[6] == 0;
+        break;
+    case 1:
+        load.place(row, column, XlsxCellStore::Boolean, d[8]);
+        break;
+    case 2:
+        load.place(row, column, XlsxCellStore::Error, store.addString(errorText(d[8])));
+        break;
+    default:
+        fail(u"FORMULA result"_s);
+    }
+}
+
+void XlsReader::readString(SheetLoad &load, const RecordView &record, qsizetype &next) const
+{
+    Pieces pieces = continued(record, next);
+    QString text;
+    if (!pieces.string(text))
+        fail(u"STRING record"_s);
+    if (load.pendingString)
+        load.sheet.cells.setLastIndex(load.sheet.cells.addString(text));
+    load.pendingString = false;
 }
 
 CellValue XlsReader::cell(int row, int column) const
@@ -606,44 +484,6 @@ CellValue XlsReader::cell(int row, int column) const
 }
 
 } // namespace
-
-bool isXlsDateFormat(int formatId, const QString &code, bool hasCode)
-{
-    if (!hasCode) {
-        return (formatId >= 14 && formatId <= 22) || (formatId >= 27 && formatId <= 36) ||
-               (formatId >= 45 && formatId <= 47) || (formatId >= 50 && formatId <= 58);
-    }
-    // Only the first section decides; text in quotes, escaped characters,
-    // fill and width characters and bracketed parts (colours, locales,
-    // conditions) are not format letters, except elapsed time such as [h].
-    for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code[i];
-        if (c == u';')
-            break;
-        if (c == u'"') {
-            const qsizetype end = code.indexOf(u'"', i + 1);
-            if (end < 0)
-                break;
-            i = end;
-        } else if (c == u'\\' || c == u'_' || c == u'*') {
-            ++i;
-        } else if (c == u'[') {
-            const qsizetype end = code.indexOf(u']', i + 1);
-            if (end < 0)
-                break;
-            const QString inside = code.mid(i + 1, end - i - 1).toLower();
-            if (!inside.isEmpty() && inside.count(inside[0]) == inside.size() &&
-                (inside[0] == u'h' || inside[0] == u'm' || inside[0] == u's'))
-                return true;
-            i = end;
-        } else {
-            const char16_t l = c.toLower().unicode();
-            if (l == u'd' || l == u'm' || l == u'y' || l == u'h' || l == u's')
-                return true;
-        }
-    }
-    return false;
-}
 
 std::unique_ptr<WorkbookReader> openXlsStream(QByteArray workbookStream, const QString &password)
 {

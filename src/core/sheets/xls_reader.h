@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/workbookreader.h"
+#include "sheets/xls_dateformat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,8 +11,3 @@
 // When the stream starts with a FILEPASS record it is decrypted first, with
 // the passwords of passwordsToTry(). Errors: sheeterrors.
 std::unique_ptr<WorkbookReader> openXlsStream(QByteArray workbookStream, const QString &password);
-
-// Whether a number format shows a date or a time: the built-in date and time
-// formats by number, and any format code with day, month, year, hour or second
-// letters outside quoted text, escapes and brackets ([h] and the like count).
-bool isXlsDateFormat(int formatId, const QString &code, bool hasCode);

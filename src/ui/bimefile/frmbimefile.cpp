@@ -57,46 +57,9 @@ TfrmBimeFile::TfrmBimeFile(QWidget *parent) : TaskForm(parent)
     setFocusPolicy(Qt::StrongFocus);
     resize(1000, 640);
 
-    cxButtonEdit1 = new QLineEdit;
-    cxButtonEdit1->setReadOnly(true);
-    makePathBox(cxButtonEdit1);
-    fileButton = new QToolButton;
-    fileButton->setText(u"..."_s);
-    cxCheckBox1 = new QCheckBox(u"اجازه تغيير"_s);
-    btnPrint = new QPushButton(u"چاپ فايل"_s);
-    btnExcel = new QPushButton(u"اکسل"_s);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"فايل بيمه :"_s));
-    top->addWidget(withButton(cxButtonEdit1, fileButton), 1);
-    top->addWidget(cxCheckBox1);
-    top->addWidget(btnPrint);
-    top->addWidget(btnExcel);
-
-    workerGrid = grid(u"cxGrid1DBTableView1"_s);
-    m_workerModel = new InsuranceTableModel(m_worker, worker_columns(), this);
-    workerGrid->setModel(m_workerModel);
-    workerGrid->setSortingEnabled(true);
-    workerGrid->horizontalHeader()->setSortIndicatorShown(false);
-    headerGrid = grid(u"cxGrid2DBTableView1"_s);
-    m_headerModel = new InsuranceTableModel(m_header, header_columns(), this);
-    headerGrid->setModel(m_headerModel);
-    // One record: the titles, its row and a scroll bar.
-    headerGrid->setFixedHeight(3 * headerGrid->verticalHeader()->defaultSectionSize() + 8);
-
-    auto *totalsBox = new QWidget;
-    totalsBox->setObjectName(u"totalsBar"_s);
-    auto *totalsLayout = new QGridLayout(totalsBox);
-    totalsLayout->setContentsMargins(0, 0, 0, 0);
-    const QList<InsuranceTotal> initial = initial_insurance_totals();
-    for (qsizetype i = 0; i < initial.size(); ++i) {
-        auto *label = new QLabel(initial.at(i).caption);
-        label->setObjectName(u"cxLabel"_s + QString::number(i + 1));
-        label->setFrameShape(QFrame::StyledPanel);
-        label->setMinimumWidth(150);
-        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        totalLabels << label;
-        totalsLayout->addWidget(label, int(i / 4), int(i % 4));
-    }
+    QHBoxLayout *top = buildFileRow();
+    buildGrids();
+    QWidget *totalsBox = buildTotalsBar();
     lblProblems = new QLabel;
     lstProblems = new QListWidget;
     lstProblems->setObjectName(u"lstProblems"_s);
@@ -116,21 +79,76 @@ TfrmBimeFile::TfrmBimeFile(QWidget *parent) : TaskForm(parent)
     connect(btnExcel, &QPushButton::clicked, this, &TfrmBimeFile::excelClick);
     connect(m_workerModel, &InsuranceTableModel::recordWritten, this, &TfrmBimeFile::recordWritten);
     connect(m_headerModel, &InsuranceTableModel::recordWritten, this, &TfrmBimeFile::recordWritten);
-    // A problem chosen in the list shows its record in the grid.
-    connect(lstProblems, &QListWidget::currentRowChanged, this, [this](int row) {
-        const QListWidgetItem *item = lstProblems->item(row);
-        if (!item || !item->data(Qt::UserRole).isValid())
-            return;
-        const int shown = m_workerModel->rowOf(item->data(Qt::UserRole).toInt() - 1);
-        if (shown >= 0) {
-            const QModelIndex first = m_workerModel->index(shown, workerGrid->currentIndex().isValid()
-                                                                      ? workerGrid->currentIndex().column()
-                                                                      : 0);
-            workerGrid->setCurrentIndex(first);
-            workerGrid->scrollTo(first);
-        }
-    });
+    connect(lstProblems, &QListWidget::currentRowChanged, this, &TfrmBimeFile::showProblemRecord);
     showProblems();
+}
+
+QHBoxLayout *TfrmBimeFile::buildFileRow()
+{
+    cxButtonEdit1 = new QLineEdit;
+    cxButtonEdit1->setReadOnly(true);
+    makePathBox(cxButtonEdit1);
+    fileButton = new QToolButton;
+    fileButton->setText(u"..."_s);
+    cxCheckBox1 = new QCheckBox(u"اجازه تغيير"_s);
+    btnPrint = new QPushButton(u"چاپ فايل"_s);
+    btnExcel = new QPushButton(u"اکسل"_s);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"فايل بيمه :"_s));
+    top->addWidget(withButton(cxButtonEdit1, fileButton), 1);
+    top->addWidget(cxCheckBox1);
+    top->addWidget(btnPrint);
+    top->addWidget(btnExcel);
+    return top;
+}
+
+void TfrmBimeFile::buildGrids()
+{
+    workerGrid = grid(u"cxGrid1DBTableView1"_s);
+    m_workerModel = new InsuranceTableModel(m_worker, worker_columns(), this);
+    workerGrid->setModel(m_workerModel);
+    workerGrid->setSortingEnabled(true);
+    workerGrid->horizontalHeader()->setSortIndicatorShown(false);
+    headerGrid = grid(u"cxGrid2DBTableView1"_s);
+    m_headerModel = new InsuranceTableModel(m_header, header_columns(), this);
+    headerGrid->setModel(m_headerModel);
+    // One record: the titles, its row and a scroll bar.
+    headerGrid->setFixedHeight(3 * headerGrid->verticalHeader()->defaultSectionSize() + 8);
+}
+
+// The totals in four columns, each label with its caption until a pair is loaded.
+QWidget *TfrmBimeFile::buildTotalsBar()
+{
+    auto *totalsBox = new QWidget;
+    totalsBox->setObjectName(u"totalsBar"_s);
+    auto *totalsLayout = new QGridLayout(totalsBox);
+    totalsLayout->setContentsMargins(0, 0, 0, 0);
+    const QList<InsuranceTotal> initial = initial_insurance_totals();
+    for (qsizetype i = 0; i < initial.size(); ++i) {
+        auto *label = new QLabel(initial.at(i).caption);
+        label->setObjectName(u"cxLabel"_s + QString::number(i + 1));
+        label->setFrameShape(QFrame::StyledPanel);
+        label->setMinimumWidth(150);
+        label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        totalLabels << label;
+        totalsLayout->addWidget(label, int(i / 4), int(i % 4));
+    }
+    return totalsBox;
+}
+
+// A problem chosen in the list shows its record in the grid.
+void TfrmBimeFile::showProblemRecord(int row)
+{
+    const QListWidgetItem *item = lstProblems->item(row);
+    if (!item || !item->data(Qt::UserRole).isValid())
+        return;
+    const int shown = m_workerModel->rowOf(item->data(Qt::UserRole).toInt() - 1);
+    if (shown >= 0) {
+        const QModelIndex first =
+            m_workerModel->index(shown, workerGrid->currentIndex().isValid() ? workerGrid->currentIndex().column() : 0);
+        workerGrid->setCurrentIndex(first);
+        workerGrid->scrollTo(first);
+    }
 }
 
 TfrmBimeFile::~TfrmBimeFile()
@@ -302,8 +320,8 @@ void TfrmBimeFile::excelClick()
         DbfTable table;
         table.open(folder, u"DSKWOR"_s + name.mid(6, 2) + u".dbf"_s, true);
         DbfDataSet data(table);
-        ExportDataSet2XLSX(data, insuranceexport::fileName(), insuranceexport::sheetName(),
-                           insuranceexport::titles(), insuranceexport::convertList(), QString());
+        ExportDataSet2XLSX(data, insuranceexport::fileName(), insuranceexport::sheetName(), insuranceexport::titles(),
+                           insuranceexport::convertList(), QString());
     });
 }
 
@@ -336,8 +354,10 @@ void TfrmBimeFile::keyPressEvent(QKeyEvent *event)
 void TfrmBimeFile::MessageReceiver(const QString &keyName)
 {
     static const QList<std::pair<QString, std::pair<int, Qt::KeyboardModifiers>>> keys = {
-        {u"escape"_s, {Qt::Key_Escape, Qt::NoModifier}}, {u"ctrl_f4"_s, {Qt::Key_F4, Qt::ControlModifier}},
-        {u"ctrl_p"_s, {Qt::Key_P, Qt::ControlModifier}}, {u"f2"_s, {Qt::Key_F2, Qt::NoModifier}},
+        {u"escape"_s, {Qt::Key_Escape, Qt::NoModifier}},
+        {u"ctrl_f4"_s, {Qt::Key_F4, Qt::ControlModifier}},
+        {u"ctrl_p"_s, {Qt::Key_P, Qt::ControlModifier}},
+        {u"f2"_s, {Qt::Key_F2, Qt::NoModifier}},
         {u"f5"_s, {Qt::Key_F5, Qt::NoModifier}}};
     for (const auto &[name, key] : keys) {
         if (keyName == name)

@@ -9,6 +9,7 @@
 
 class InsuranceTableModel;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -70,6 +71,10 @@ private:
     InsuranceTableModel *m_workerModel = nullptr;
     InsuranceTableModel *m_headerModel = nullptr;
 
+    QHBoxLayout *buildFileRow();
+    void buildGrids();
+    QWidget *buildTotalsBar();
+    void showProblemRecord(int row);
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
     void closeTables();
     void openTables(bool writable);

@@ -7,7 +7,7 @@
 #include "formboxes.h"
 #include "helpwindow.h"
 #include "mappinglistmodel.h"
-#include "popup/frmpopup.h"
+#include "workshopbox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,15 +52,38 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     setLayoutDirection(Qt::RightToLeft);
     resize(900, 680);
 
-    cxButtonEdit1 = new QLineEdit;
-    siteButton = new QToolButton;
+    QFormLayout *top = buildSiteRows();
+    buildSettingsPanel();
+    QHBoxLayout *upper = buildLists();
+    QHBoxLayout *pairButtons = buildPairButtons();
+    QHBoxLayout *bottom = buildButtons();
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top);
+    outer->addWidget(Panel1);
+    outer->addLayout(upper, 3);
+    outer->addLayout(pairButtons);
+    outer->addWidget(gridMap, 2);
+    outer->addLayout(bottom);
+
+    connectHandlers();
+}
+
+QFormLayout *TfrmExcelMapping::buildSiteRows()
+{
+    siteBox = new WorkshopBox(WorkshopBox::Choice::One);
+    cxButtonEdit1 = siteBox->edit();
     cxCheckBox1 = new QCheckBox(u"فیلدهای بیمه"_s);
     cxCheckBox1->setChecked(true);
     auto *top = new QFormLayout;
-    top->addRow(u"کارگاه :"_s, siteBoxRow(cxButtonEdit1, siteButton));
+    top->addRow(u"کارگاه :"_s, siteBox);
     top->addRow(QString(), cxCheckBox1);
+    return top;
+}
 
-    // The workbook settings row: entering it checks the workshop first.
+// The workbook settings row: entering it checks the workshop first.
+void TfrmExcelMapping::buildSettingsPanel()
+{
     auto *panel = new QFrame;
     panel->setFrameShape(QFrame::StyledPanel);
     Panel1 = panel;
@@ -92,7 +115,11 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     settings->addWidget(caption(u"پسورد فایل اکسل :"_s), 2, 0);
     settings->addWidget(passwordRow, 2, 1, 1, 3);
     settings->addWidget(cxButton6, 2, 5);
+}
 
+// The workbook's columns and the workshop's fields side by side; the pairs below.
+QHBoxLayout *TfrmExcelMapping::buildLists()
+{
     m_columnsModel = new MappingListModel(m_mapping, MappingListModel::List::Columns, this);
     m_fieldsModel = new MappingListModel(m_mapping, MappingListModel::List::Fields, this);
     m_mapModel = new MappingListModel(m_mapping, MappingListModel::List::Pairs, this);
@@ -102,7 +129,11 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     auto *upper = new QHBoxLayout; // right to left: the columns on the right
     upper->addWidget(gridExcel);
     upper->addWidget(gridFields);
+    return upper;
+}
 
+QHBoxLayout *TfrmExcelMapping::buildPairButtons()
+{
     cxButton2 = new QPushButton(u"افزودن"_s);
     cxButton3 = new QPushButton(u"خالي شود"_s);
     cxButton4 = new QPushButton(u"حذف"_s);
@@ -112,7 +143,11 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     for (QPushButton *b : {cxButton2, cxButton3, cxButton4, btnSuggest})
         pairButtons->addWidget(b);
     pairButtons->addStretch();
+    return pairButtons;
+}
 
+QHBoxLayout *TfrmExcelMapping::buildButtons()
+{
     cxButton5 = new QPushButton(u"ذخيره"_s);
     cxButton1 = new QPushButton(u"انصراف"_s);
     helpButton = new QPushButton(u"راهنما"_s);
@@ -121,17 +156,13 @@ TfrmExcelMapping::TfrmExcelMapping(QWidget *parent) : TaskForm(parent)
     bottom->addStretch();
     bottom->addWidget(helpButton);
     bottom->addWidget(cxButton1);
+    return bottom;
+}
 
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(top);
-    outer->addWidget(Panel1);
-    outer->addLayout(upper, 3);
-    outer->addLayout(pairButtons);
-    outer->addWidget(gridMap, 2);
-    outer->addLayout(bottom);
-
-    connect(siteButton, &QToolButton::clicked, this, &TfrmExcelMapping::cxButtonEdit1PropertiesButtonClick);
-    connect(cxButtonEdit1, &QLineEdit::editingFinished, this, &TfrmExcelMapping::cxButtonEdit1Exit);
+void TfrmExcelMapping::connectHandlers()
+{
+    connect(siteBox, &WorkshopBox::chosen, this, &TfrmExcelMapping::load_settings);
+    connect(siteBox, &WorkshopBox::chosenInLookup, this, [this] { focusBox(cxButtonEdit2); });
     connect(excelButton, &QToolButton::clicked, this, &TfrmExcelMapping::cxButtonEdit2PropertiesButtonClick);
     connect(revealButton, &QToolButton::toggled, this,
             [this](bool shown) { edtExcelPassword->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
@@ -182,29 +213,8 @@ void TfrmExcelMapping::showEvent(QShowEvent *event)
 
 void TfrmExcelMapping::FormShow()
 {
-    cxButtonEdit1->setFocus();
-    if (const QString opening = openingSites(false); !opening.isEmpty()) {
-        cxButtonEdit1->setText(opening);
-        load_settings();
+    if (siteBox->open())
         cxButtonEdit2->setFocus();
-    }
-}
-
-void TfrmExcelMapping::cxButtonEdit1PropertiesButtonClick()
-{
-    const std::optional<QVariant> code = get_popup(u"site_code"_s, u"*"_s, QVariant(), false);
-    if (!code || code->isNull())
-        return; // nothing chosen: the box keeps its code
-    cxButtonEdit1->setText(code->toString());
-    load_settings();
-    if (cxButtonEdit2->isEnabled() && cxButtonEdit2->isVisible())
-        cxButtonEdit2->setFocus();
-}
-
-void TfrmExcelMapping::cxButtonEdit1Exit()
-{
-    load_settings();
-    rememberSites(cxButtonEdit1->text());
 }
 
 void TfrmExcelMapping::load_settings()

@@ -5,10 +5,13 @@
 
 class MappingListModel;
 class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableView;
 class QToolButton;
+class WorkshopBox;
 
 // TfrmExcelMapping: the column mapping form. It reads the caption row of the
 // workshop's payroll sheet, lists the captions beside the workshop's fields,
@@ -21,8 +24,8 @@ public:
     explicit TfrmExcelMapping(QWidget *parent = nullptr);
     ~TfrmExcelMapping() override;
 
-    QLineEdit *cxButtonEdit1 = nullptr; // workshop
-    QToolButton *siteButton = nullptr;
+    WorkshopBox *siteBox = nullptr;     // workshop
+    QLineEdit *cxButtonEdit1 = nullptr; // siteBox's code
     QCheckBox *cxCheckBox1 = nullptr;   // insurance fields only
     QWidget *Panel1 = nullptr;          // the workbook settings row
     QLineEdit *cxButtonEdit2 = nullptr; // workbook
@@ -53,8 +56,6 @@ public:
     int caption_col = 0;
 
 public slots:
-    void cxButtonEdit1PropertiesButtonClick();
-    void cxButtonEdit1Exit();
     void cxButtonEdit2PropertiesButtonClick();
     void Panel1Enter();
     void cxButton6Click();
@@ -77,6 +78,12 @@ private:
     bool m_checking = false;
     QMetaObject::Connection m_focusWatch;
 
+    QFormLayout *buildSiteRows();
+    void buildSettingsPanel();
+    QHBoxLayout *buildLists();
+    QHBoxLayout *buildPairButtons();
+    QHBoxLayout *buildButtons();
+    void connectHandlers();
     void FormShow();
     void load_settings();
     QStringList missingSettings(QWidget **first) const;

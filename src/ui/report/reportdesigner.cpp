@@ -94,6 +94,18 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     fitToScreen(this, QSize(1200, 860), u"designer_place"_s);
     undoStack = new QUndoStack(this);
 
+    buildToolBar();
+    buildPanes();
+    buildLayout();
+    connectPanes();
+
+    fillFieldList();
+    templateChanged();
+    updateTitle();
+}
+
+void ReportDesigner::buildToolBar()
+{
     toolBar = new QToolBar;
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     actSave = toolBar->addAction(u"ذخيره"_s, this, &ReportDesigner::save);
@@ -106,6 +118,16 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     toolBar->addAction(actUndo);
     toolBar->addAction(actRedo);
     toolBar->addSeparator();
+    addItemTools();
+    toolBar->addSeparator();
+    addBandTools();
+    toolBar->addSeparator();
+    actClose = toolBar->addAction(u"بستن"_s, this, &ReportDesigner::reject);
+}
+
+// The kinds of item, each placed by a click on its band, and the delete.
+void ReportDesigner::addItemTools()
+{
     actText = toolBar->addAction(u"متن"_s);
     actLine = toolBar->addAction(u"خط"_s);
     actRect = toolBar->addAction(u"کادر"_s);
@@ -121,7 +143,11 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     }
     actDelete = toolBar->addAction(u"حذف"_s, this, &ReportDesigner::deleteSelection);
     actDelete->setShortcut(QKeySequence::Delete);
-    toolBar->addSeparator();
+}
+
+// A new band of any kind from its menu, and the selected band's delete.
+void ReportDesigner::addBandTools()
+{
     auto *bandMenu = new QMenu(this);
     for (int i = 0; i <= int(ReportBandType::PageFooter); ++i) {
         const auto type = ReportBandType(i);
@@ -138,14 +164,13 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
         change(
             u"حذف نوار"_s, [band](ReportTemplate &t) { t.bands.removeAt(band); }, 0, DesignerSelection{});
     });
-    toolBar->addSeparator();
-    actClose = toolBar->addAction(u"بستن"_s, this, &ReportDesigner::reject);
+}
 
+// The canvas and the live preview in tabs, the field list, the properties and the note.
+void ReportDesigner::buildPanes()
+{
     canvas = new DesignerCanvas;
     properties = new DesignerProperties(this);
-    auto *propertyScroll = new QScrollArea;
-    propertyScroll->setWidget(properties);
-    propertyScroll->setWidgetResizable(true);
     fieldList = new FieldTree;
     fieldList->setColumnCount(2);
     fieldList->setHeaderLabels({u"فيلد"_s, u"نام"_s});
@@ -164,7 +189,14 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     lblNote->setWordWrap(true);
     lblNote->setStyleSheet(u"color: #1f4e99"_s);
     lblNote->hide();
+}
 
+// The field list above the properties, beside the tabs; the note under them.
+void ReportDesigner::buildLayout()
+{
+    auto *propertyScroll = new QScrollArea;
+    propertyScroll->setWidget(properties);
+    propertyScroll->setWidgetResizable(true);
     auto *side = new QSplitter(Qt::Vertical);
     side->addWidget(fieldList);
     side->addWidget(propertyScroll);
@@ -178,7 +210,10 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     layout->addWidget(toolBar);
     layout->addWidget(split, 1);
     layout->addWidget(lblNote);
+}
 
+void ReportDesigner::connectPanes()
+{
     connect(canvas, &DesignerCanvas::selectionRequested, this, &ReportDesigner::select);
     connect(canvas, &DesignerCanvas::itemGeometryRequested, this, &ReportDesigner::moveItem);
     connect(canvas, &DesignerCanvas::bandHeightRequested, this, &ReportDesigner::setBandHeight);
@@ -197,10 +232,6 @@ ReportDesigner::ReportDesigner(Report &report, QWidget *parent) : QDialog(parent
     });
     connect(tabs, &QTabWidget::currentChanged, this, [this] { refreshPreview(); });
     connect(undoStack, &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
-
-    fillFieldList();
-    templateChanged();
-    updateTitle();
 }
 
 ReportDesigner::~ReportDesigner()

@@ -86,6 +86,12 @@ private:
     Report &m_report;
     DesignerSelection m_selection;
 
+    void buildToolBar();
+    void addItemTools();
+    void addBandTools();
+    void buildPanes();
+    void buildLayout();
+    void connectPanes();
     void setState(const ReportTemplate &t, const DesignerSelection &selection);
     void templateChanged();
     void refreshPreview();

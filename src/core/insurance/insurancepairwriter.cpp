@@ -1,8 +1,4 @@
-// The insurance file pair of one workshop's month: the employee records read
-// from the payroll sheet, the header with their totals, and the pair put in
-// place whole.
-
-#include "insurance/insurancelist.h"
+#include "insurance/insurancepairwriter.h"
 
 #include "base/apperror.h"
 #include "data/mappingstore.h"
@@ -47,13 +43,15 @@ bool isNumeric(char type)
 
 } // namespace
 
-struct InsuranceList::Totals {
+InsurancePairWriter::InsurancePairWriter(TDM &dm) : m_dm(dm) {}
+
+struct InsurancePairWriter::Totals {
     double records = 0, days = 0, daily = 0, monthly = 0, insurable = 0, benefits = 0, total = 0, employee = 0;
     double employer = 0, unemployment = 0, seniority = 0, marriage = 0;
 };
 
 // Everything one run gathers: totals, counts, and the notes on its values.
-struct InsuranceList::Run {
+struct InsurancePairWriter::Run {
     Totals totals;
     int men = 0, women = 0;
     InsuranceNotes problems;
@@ -65,7 +63,7 @@ struct InsuranceList::Run {
 };
 
 // What one mapping row does for every employee, worked out once per list.
-struct InsuranceList::FieldPlan {
+struct InsurancePairWriter::FieldPlan {
     enum class Kind { Fixed, Date, Mapped, Unemployment, Employer, Ignored };
     Kind kind = Kind::Ignored;
     QString name;
@@ -88,13 +86,13 @@ struct InsuranceList::FieldPlan {
     }
 };
 
-void InsuranceList::Run::problem(int row, const FieldPlan &p, const QString &text, const QString &reason)
+void InsurancePairWriter::Run::problem(int row, const FieldPlan &p, const QString &text, const QString &reason)
 {
     problems.add({row, p.name, p.descr, text, reason, {}, {}});
     rowHasProblem = true;
 }
 
-bool InsuranceList::askReplace(const StagedOutput &output) const
+bool InsurancePairWriter::askReplace(const StagedOutput &output) const
 {
     const QString old = output.existing(kWorker);
     if (old.isEmpty())
@@ -103,13 +101,13 @@ bool InsuranceList::askReplace(const StagedOutput &output) const
     return MessageDialog(question, TMsgDlgType::mtConfirmation, mbYesNo, 0) == mrYes;
 }
 
-InsuranceList::Site InsuranceList::readSite(const QString &siteCode) const
+InsurancePairWriter::Site InsurancePairWriter::readSite(const QString &siteCode) const
 {
     const std::optional<SiteRow> row = SiteStore(m_dm).find(siteCode.toLongLong());
     return row ? Site{row->bime_no, row->site_name, row->addr, row->farm} : Site{};
 }
 
-int InsuranceList::endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const
+int InsurancePairWriter::endRow(const InsuranceSettings &s, const WorkbookReader &reader, int start) const
 {
     if (!s.smart_end)
         return s.end_no.toInt();
@@ -117,27 +115,13 @@ int InsuranceList::endRow(const InsuranceSettings &s, const WorkbookReader &read
     return readingsteps::smart_end_row(reader, letters.trimmed(), start);
 }
 
-bool InsuranceList::make_insurance_files(const InsuranceSettings &s, const QList<MappingRow> &mapping)
-{
-    // The last word is said after the folder is released: a message left open
-    // on the screen holds no lock and no staging folder.
-    QString message;
-    const bool written = writePair(s, mapping, message);
-    const QString recordWarning = written ? recordPair(s) : QString();
-    if (!message.isEmpty())
-        ShowInformation(message);
-    if (!recordWarning.isEmpty())
-        MessageDialog(recordWarning, TMsgDlgType::mtWarning, mbOK, 0);
-    return written;
-}
-
-bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message)
+bool InsurancePairWriter::write(const InsuranceSettings &s, const QList<MappingRow> &mapping, QString &message)
 {
     // Every question is asked before anything is touched; the previous pair
     // stays in place until the new one is whole and closed.
     StagedOutput output(s.dest);
     if (!askReplace(output)) {
-        keptExistingPair = true;
+        keptExisting = true;
         return false;
     }
     // Only the mapped columns (and the insurance numbers that end the data)
@@ -153,49 +137,46 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
         return false;
 
     const Site site = readSite(s.site_code);
-    const QString workerPath = output.stagingPath(kWorker);
-    const QString headerPath = output.stagingPath(kHeader);
-    DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kWorker), workerPath);
-    DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kHeader), headerPath);
-    message = siteProblem(workerPath, headerPath, site);
+    const QString stagedWorker = output.stagingPath(kWorker);
+    const QString stagedHeader = output.stagingPath(kHeader);
+    DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kWorker), stagedWorker);
+    DbfTable::copyTemplate(m_dm.programPath(u"bime/"_s + kHeader), stagedHeader);
+    message = siteProblem(stagedWorker, stagedHeader, site);
     if (!message.isEmpty())
         return false;
     Run run;
-    writeEmployees(workerPath, *reader, mapping, s, site, run);
+    writeEmployees(stagedWorker, *reader, mapping, s, site, run);
     if (!run.problems.isEmpty()) {
         message = insurance_problems_message(run.problems);
         return false;
     }
-    writeHeader(headerPath, s, site, run.totals);
+    writeHeader(stagedHeader, s, site, run.totals);
     try {
         output.commit();
     } catch (const ReplaceError &e) {
         message = cannotReplace(e.path());
         return false;
     }
-    lastWorkerPath = output.existing(kWorker);
-    lastHeaderPath = output.existing(kHeader);
-    male_num = run.men;
-    female_num = run.women;
-    lastDestination = output.folder();
-    lastResult = {int(run.totals.records),
-                  run.men,
-                  run.women,
-                  run.totals.insurable,
-                  run.totals.employee,
-                  run.totals.employer,
-                  run.totals.unemployment,
-                  output.folder(),
-                  run.unwritten,
-                  run.warnings,
-                  {}};
+    workerPath = output.existing(kWorker);
+    headerPath = output.existing(kHeader);
+    result = {int(run.totals.records),
+              run.men,
+              run.women,
+              run.totals.insurable,
+              run.totals.employee,
+              run.totals.employer,
+              run.totals.unemployment,
+              output.folder(),
+              run.unwritten,
+              run.warnings,
+              {}};
     message = u"با موفقيت انجام شد"_s;
     return true;
 }
 
-void InsuranceList::writeEmployees(const QString &workerPath, const WorkbookReader &reader,
-                                   const QList<MappingRow> &mapping, const InsuranceSettings &s, const Site &site,
-                                   Run &run)
+void InsurancePairWriter::writeEmployees(const QString &workerPath, const WorkbookReader &reader,
+                                         const QList<MappingRow> &mapping, const InsuranceSettings &s, const Site &site,
+                                         Run &run)
 {
     DbfTable workers;
     workers.open(QFileInfo(workerPath).absolutePath(), kWorker);
@@ -212,7 +193,7 @@ void InsuranceList::writeEmployees(const QString &workerPath, const WorkbookRead
     workers.finish();
 }
 
-InsuranceList::TotalFields InsuranceList::TotalFields::of(const DbfTable &table)
+InsurancePairWriter::TotalFields InsurancePairWriter::TotalFields::of(const DbfTable &table)
 {
     auto required = [&table](const QString &name) {
         const int i = table.fieldIndex(name);
@@ -235,8 +216,10 @@ InsuranceList::TotalFields InsuranceList::TotalFields::of(const DbfTable &table)
     return f;
 }
 
-QList<InsuranceList::FieldPlan> InsuranceList::planFields(const DbfTable &table, const QList<MappingRow> &mapping,
-                                                          const InsuranceSettings &s, const Site &site, Run &run)
+QList<InsurancePairWriter::FieldPlan> InsurancePairWriter::planFields(const DbfTable &table,
+                                                                      const QList<MappingRow> &mapping,
+                                                                      const InsuranceSettings &s, const Site &site,
+                                                                      Run &run)
 {
     QList<FieldPlan> plan;
     for (const MappingRow &m : mapping) {
@@ -279,8 +262,8 @@ QList<InsuranceList::FieldPlan> InsuranceList::planFields(const DbfTable &table,
     return plan;
 }
 
-void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row,
-                                  Run &run)
+void InsurancePairWriter::writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan,
+                                        int row, Run &run)
 {
     using Kind = FieldPlan::Kind;
     table.append();
@@ -341,7 +324,8 @@ void InsuranceList::writeEmployee(DbfTable &table, const WorkbookReader &reader,
 
 // Stores one field of the employee's record; a value the field cannot take
 // as it stands is noted as a problem of the row.
-void InsuranceList::storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const
+void InsurancePairWriter::storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row,
+                                     Run &run) const
 {
     using Kind = FieldPlan::Kind;
     if (p.kind != Kind::Fixed && p.kind != Kind::Date && p.kind != Kind::Mapped)
@@ -372,7 +356,7 @@ void InsuranceList::storeField(DbfTable &table, const FieldPlan &p, const QStrin
         run.rowWarnings.append({row, p.name, p.descr, holder, u"اعشار دارد و گرد شد"_s, {}, {}});
 }
 
-void InsuranceList::addTotals(const DbfTable &table, Totals &totals) const
+void InsurancePairWriter::addTotals(const DbfTable &table, Totals &totals) const
 {
     totals.records += 1;
     const double days = table.storedNumber(m_fields.dd);
@@ -395,8 +379,8 @@ void InsuranceList::addTotals(const DbfTable &table, Totals &totals) const
 
 // Counts men and women, and notes what the office should look at without
 // refusing the list for it.
-void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
-                              Run &run) const
+void InsurancePairWriter::warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders,
+                                    int row, Run &run) const
 {
     QHash<QString, qsizetype> checked; // the workbook's own texts of the looked-at fields, by plan position
     for (qsizetype i = 0; i < plan.size(); ++i) {
@@ -434,7 +418,7 @@ void InsuranceList::warnAbout(const DbfTable &table, const QList<FieldPlan> &pla
 // The workshop's texts of the header. A value too long for its field would
 // reach the Organization cut short; the user must shorten it in the workshop
 // editor instead. Errors: AppError naming the value.
-void InsuranceList::setSiteTexts(DbfTable &header, const Site &site)
+void InsurancePairWriter::setSiteTexts(DbfTable &header, const Site &site)
 {
     auto setSiteText = [&header](const QString &field, const QString &value, const QString &label) {
         try {
@@ -451,7 +435,7 @@ void InsuranceList::setSiteTexts(DbfTable &header, const Site &site)
 }
 
 // The workshop's own values are checked once, before any row is read.
-QString InsuranceList::siteProblem(const QString &workerPath, const QString &headerPath, const Site &site)
+QString InsurancePairWriter::siteProblem(const QString &workerPath, const QString &headerPath, const Site &site)
 {
     // A workshop saved before its texts were checked is refused here, never
     // written with a control character or a "?".
@@ -480,7 +464,8 @@ QString InsuranceList::siteProblem(const QString &workerPath, const QString &hea
     return {}; // the record was never posted: the copy stays empty
 }
 
-void InsuranceList::writeHeader(const QString &path, const InsuranceSettings &s, const Site &site, const Totals &totals)
+void InsurancePairWriter::writeHeader(const QString &path, const InsuranceSettings &s, const Site &site,
+                                      const Totals &totals)
 {
     DbfTable header;
     header.open(QFileInfo(path).absolutePath(), kHeader);
