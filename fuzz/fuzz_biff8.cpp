@@ -1,6 +1,6 @@
 // The BIFF8 reader over an arbitrary Workbook stream: every sheet selected and
 // a window of its cells read.
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/xls_reader.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The compound-file reader over arbitrary bytes: every stream of the root
 // storage is taken out; damage must end in an AppError, never a crash or a hang.
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/cfb_file.h"
 
 #include <cstddef>

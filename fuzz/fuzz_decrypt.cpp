@@ -1,7 +1,7 @@
 // The open-password headers: an EncryptionInfo stream and its package, or an
 // .xls FILEPASS record and the stream it protects. The first byte chooses; the
 // next two give the length of the header part.
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/crypto_ooxml.h"
 #include "sheets/crypto_xls.h"
 

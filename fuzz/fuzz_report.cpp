@@ -2,7 +2,7 @@
 // member "data" holds the datasets, laid out (expressions compiled and
 // worked out, pages stacked). Damage must end in an AppError, never a crash
 // or a hang.
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "report/jsondatasets.h"
 #include "report/reportlayout.h"
 #include "report/reporttemplate.h"

@@ -3,7 +3,7 @@
 // or texts spelled out from an alphabet of XML's and Excel's awkward
 // characters, numbers of any bits); both the .xls and the .xlsx writer write
 // it, and every cell must come back from each as written.
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/xls_reader.h"
 #include "sheets/xlssheetwriter.h"
 #include "sheets/xlsxreader.h"

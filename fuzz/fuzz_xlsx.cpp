@@ -1,7 +1,7 @@
 // libFuzzer target: the .xlsx reader over an arbitrary package. Every input
 // must end in a workbook or in the reader's AppError; nothing else.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/xlsxreader.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 //                               BENCH_PARSE_ONLY=1 stops after the sheet is parsed)
 //   bench_sheets bare FILE
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/workbookreader.h"
 
 #include <QElapsedTimer>

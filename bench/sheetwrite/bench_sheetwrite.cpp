@@ -8,7 +8,7 @@
 //   bench_sheetwrite xlsx|xls FOLDER [ROWS]
 // write_python.py computes the same values.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/dataset.h"
 #include "data/messages.h"
 #include "insurance/insuranceexport.h"

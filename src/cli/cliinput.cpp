@@ -2,7 +2,7 @@
 
 #include "command.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
@@ -106,18 +106,27 @@ QString workbookPassword(const QString &passwordFile)
     return qEnvironmentVariable("PAYROLL_EXCEL_PASSWORD");
 }
 
+std::unique_ptr<WorkbookReader> probeWorkbookPassword(const QString &workbook, QString &typed)
+{
+    try {
+        return openWorkbook(workbook, QString());
+    } catch (const sheeterrors::WrongPassword &) {
+        typed = dialogProvider() ? dialogProvider()->password(u"پسورد فایل اکسل :"_s) : QString();
+        return nullptr;
+    }
+}
+
 QString promptPasswordIfNeeded(const QString &workbook, const QString &password)
 {
     if (!password.isEmpty() || !isInteractive() || !dialogProvider())
         return password;
+    QString typed;
     try {
-        openWorkbook(workbook, QString());
-        return password;
-    } catch (const AppError &e) {
-        if (e.message() != sheeterrors::wrongPassword().message())
-            return password;
+        probeWorkbookPassword(workbook, typed);
+    } catch (const AppError &) {
+        // A workbook that cannot be read is reported by the reading itself.
     }
-    return dialogProvider()->password(u"پسورد فایل اکسل :"_s);
+    return typed;
 }
 
 QString wholeNumberOption(const QString &text, const QString &option)

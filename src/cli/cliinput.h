@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <string>
+
+class WorkbookReader;
 
 // True when standard input and standard error are a terminal.
 bool isInteractive();
@@ -17,7 +20,13 @@ std::string readTerminalLine(bool echo);
 // where every process list shows it. Throws AppError when the file cannot be read.
 QString workbookPassword(const QString &passwordFile);
 
-// Opens nothing itself: when `password` is empty, the workbook asks for one and
+// The one probe of a workbook's password: opens the workbook without one and
+// returns its reader. A workbook that asks for a password gives no reader, and
+// `typed` is what the user typed at the prompt (empty when nobody could be
+// asked). Any other failure to open is raised.
+std::unique_ptr<WorkbookReader> probeWorkbookPassword(const QString &workbook, QString &typed);
+
+// For the commands that read the workbook later: when `password` is empty, the workbook asks for one and
 // the terminal is interactive, prompts without echo. Returns the password to use.
 QString promptPasswordIfNeeded(const QString &workbook, const QString &password);
 

@@ -1,7 +1,7 @@
 // payroll-cli bank: the office's codes of each bank, as the bank editor keeps them.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/bankstore.h"
 #include "data/messages.h"
 #include "data/tdm.h"

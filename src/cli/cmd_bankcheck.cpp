@@ -3,9 +3,9 @@
 
 #include "bank/bankfilereader.h"
 #include "bank/bankformat.h"
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/bankstore.h"
 #include "data/messages.h"
 #include "data/tdm.h"

@@ -2,9 +2,9 @@
 
 #include "bank/banklistreport.h"
 #include "bank/banktext.h"
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/outputhistory.h"

@@ -1,7 +1,7 @@
 // payroll-cli compare: two recorded months of a workshop side by side.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/outputhistory.h"

@@ -1,7 +1,7 @@
 // version and db-upgrade
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/schemaupgrade.h"
 #include "data/tdm.h"

@@ -1,8 +1,8 @@
 // payroll-cli export-dbf: any dBase table as a workbook, through the dataset export.
 
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "dbase/dbfdataset.h"
 #include "dbase/dbftable.h"

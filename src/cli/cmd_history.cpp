@@ -1,8 +1,8 @@
 // payroll-cli history: the record of every file the program wrote.
 
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/historystore.h"

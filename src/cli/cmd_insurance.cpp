@@ -1,8 +1,8 @@
 // payroll-cli insurance: the monthly insurance file pair of one workshop.
 
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/outputrecord.h"

@@ -2,8 +2,8 @@
 // header, and the records the Organization's portal would reject, one line
 // per kind of note (--all: one per record).
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "dbase/dbftable.h"
 #include "insurance/insurancefile.h"

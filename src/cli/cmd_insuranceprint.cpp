@@ -1,7 +1,7 @@
 // payroll-cli insurance-print: the printout of an insurance file pair, as a PDF.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "insurance/insurancefile.h"

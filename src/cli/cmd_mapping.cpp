@@ -1,15 +1,15 @@
 // payroll-cli mapping: a workshop's column mapping, as the column mapping form keeps it.
 
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
-#include "insurance/readingsteps.h"
 #include "mapping/columnmapping.h"
 #include "sheets/workbookreader.h"
+#include "workbook/readingsteps.h"
 
 #include <QFileInfo>
 #include <QHash>

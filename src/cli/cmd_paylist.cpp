@@ -2,9 +2,9 @@
 // workshops as a PDF, or one PDF per employee.
 
 #include "bank/paylist.h"
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/stagedoutput.h"
 #include "data/tdm.h"

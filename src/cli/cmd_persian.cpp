@@ -1,8 +1,8 @@
 // today, jalali, wintodos and dostowin: the Persian date and the Iran System
 // code page, by hand and from scripts.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "persian/codepage1256.h"
 #include "persian/stom.h"
 

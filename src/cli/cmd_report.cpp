@@ -1,7 +1,7 @@
 // payroll-cli report: any template filled from datasets given as JSON, to PDF.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "report/jsondatasets.h"

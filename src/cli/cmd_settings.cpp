@@ -1,8 +1,8 @@
 // payroll-cli settings: the installation's settings (table parameter), as the
 // settings dialog shows and checks them.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/programsettings.h"
 #include "data/tdm.h"

@@ -1,7 +1,7 @@
 // payroll-cli update: asks the update server for a newer version, or applies it.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/tdm.h"
 #include "update/internetupdate.h"
 

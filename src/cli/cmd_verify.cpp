@@ -1,7 +1,7 @@
 // payroll-cli verify: the recorded files on disk against what was written.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/outputhistory.h"

@@ -1,9 +1,9 @@
 // workbook: reads a payroll workbook the way the tasks do, to check a file
 // from the command line.
 
+#include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/workbookreader.h"
@@ -33,16 +33,12 @@ std::unique_ptr<WorkbookReader> openWithPassword(const QString &path, const QStr
     const QString given = workbookPassword(passwordFile);
     if (!passwordFile.isEmpty() || !given.isEmpty())
         return openWorkbook(path, given);
-    try {
-        return openWorkbook(path);
-    } catch (const AppError &e) {
-        if (e.message() != sheeterrors::wrongPassword().message())
-            throw;
-        const QString typed = dialogProvider()->password(u"پسورد فایل اکسل :"_s);
-        if (typed.isEmpty())
-            throw;
-        return openWorkbook(path, typed);
-    }
+    QString typed;
+    if (auto book = probeWorkbookPassword(path, typed))
+        return book;
+    if (typed.isEmpty())
+        throw sheeterrors::wrongPassword();
+    return openWorkbook(path, typed);
 }
 
 QString columnLetters(int i)

@@ -1,7 +1,7 @@
 // payroll-cli workshop: the workshops of the office, as the workshop editor keeps them.
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"

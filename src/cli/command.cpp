@@ -1,6 +1,6 @@
 #include "command.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "report/report.h"
 
 #include <cstdio>

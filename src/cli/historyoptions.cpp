@@ -1,7 +1,7 @@
 #include "historyoptions.h"
 
+#include "base/apperror.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/outputhistory.h"

@@ -1,9 +1,9 @@
 // payroll-cli: the command-line tool over the program's core, for offices that
 // run many workshops each month and for testing end to end.
 
+#include "base/apperror.h"
 #include "clidialogs.h"
 #include "command.h"
-#include "data/apperror.h"
 #include "data/startup.h"
 #include "data/tdm.h"
 #include "terminalprogress.h"

@@ -1,6 +1,6 @@
 #include "formboxes.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 
 #include <QAction>

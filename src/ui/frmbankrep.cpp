@@ -2,7 +2,7 @@
 
 #include "bank/banklistreport.h"
 #include "bank/banktext.h"
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/bankstore.h"
 #include "data/messages.h"
 #include "data/money.h"

@@ -3,7 +3,7 @@
 #include "frmbime.h"
 #include "home/homepage.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/programsettings.h"
 #include "data/sitestore.h"

@@ -1,6 +1,6 @@
 #include "frmsettings.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/programsettings.h"
 #include "data/tdm.h"

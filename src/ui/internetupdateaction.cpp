@@ -1,6 +1,6 @@
 #include "internetupdateaction.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "frmmain.h"

@@ -1,6 +1,6 @@
 #include "windowfit.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/programsettings.h"
 #include "data/tdm.h"
 

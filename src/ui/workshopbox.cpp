@@ -1,6 +1,6 @@
 #include "workshopbox.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/programsettings.h"
 #include "data/sitecode.h"
 #include "data/sitestore.h"

@@ -3,8 +3,8 @@
 // payroll-cli paylist read back with poppler.
 
 #include "bank/paylist.h"
+#include "base/apperror.h"
 #include "clirun.h"
-#include "data/apperror.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
 #include "paylistfixture.h"

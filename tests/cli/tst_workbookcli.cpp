@@ -2,6 +2,7 @@
 // texts, and which files it refuses to read at all.
 
 #include "data/messages.h"
+#include "sheets/sheeterrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,6 +110,49 @@ private slots:
         const Run r = cli({u"workbook"_s, fixture, u"--password-file"_s, path});
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(pathForMessage(path)), qPrintable(r.err));
+    }
+
+    void passwordProbe_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("xls") << u"xor.xls"_s << u"abc123"_s;
+        QTest::newRow("xlsx") << u"agile.xlsx"_s << u"حقوق۱۴۰۲"_s;
+    }
+
+    // With no password given, an encrypted workbook is probed: no one at a
+    // terminal to ask, it is refused as a wrong password; the password from
+    // the environment opens it without a probe. A file that is no workbook
+    // keeps its own error.
+    void passwordProbe()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, password);
+        const QString path = QStringLiteral(PAYROLL_TEST_DATA "/sheets/encrypted/") + file;
+        const QString wrong = sheeterrors::wrongPassword().message();
+
+        Run r = cli({u"workbook"_s, path});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(wrong), qPrintable(r.err));
+
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PAYROLL_EXCEL_PASSWORD"_s, password);
+        process.setProcessEnvironment(env);
+        startCli(process, {u"workbook"_s, path});
+        r = finishCli(process);
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(!r.out.isEmpty());
+
+        QTemporaryDir dir;
+        const QString notABook = dir.filePath(u"book.xlsx"_s);
+        QFile f(notABook);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a workbook");
+        f.close();
+        r = cli({u"workbook"_s, notABook});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(!r.err.contains(wrong), qPrintable(r.err));
     }
 };
 

@@ -13,7 +13,7 @@
 #include "bank/sepahformat.h"
 #include "bank/sibaformat.h"
 #include "bank/tejaratformat.h"
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 
 #include <QFile>

@@ -3,17 +3,17 @@
 #include "bank/bankfilewriter.h"
 #include "bank/bankformat.h"
 #include "bank/rialtext.h"
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/bankstore.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/progress.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
-#include "insurance/dskdate.h"
-#include "insurance/readingsteps.h"
 #include "persian/codepage1256.h"
 #include "sheets/workbookreader.h"
+#include "workbook/dskdate.h"
+#include "workbook/readingsteps.h"
 
 #include <QFileInfo>
 #include <algorithm>

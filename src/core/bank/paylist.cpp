@@ -1,15 +1,15 @@
 #include "bank/paylist.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/progress.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
-#include "insurance/readingsteps.h"
 #include "persian/behroof.h"
 #include "report/report.h"
 #include "sheets/workbookreader.h"
+#include "workbook/readingsteps.h"
 
 #include <QLocale>
 #include <cmath>

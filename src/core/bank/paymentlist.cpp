@@ -1,6 +1,6 @@
 #include "bank/paymentlist.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 
 #include <QStringList>
 #include <QtNumeric>

@@ -1,6 +1,6 @@
 #include "data/bankstore.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/digitfield.h"
 #include "data/messages.h"
 

@@ -1,6 +1,6 @@
 #include "data/messages.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "data/popupstore.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/popuplist.h"
 #include "data/tdm.h"
 

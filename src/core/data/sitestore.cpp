@@ -1,6 +1,6 @@
 #include "data/sitestore.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/tdm.h"

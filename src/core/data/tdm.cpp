@@ -1,6 +1,6 @@
 #include "data/tdm.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "persian/behroof.h"
 #include "persian/txtfile.h"

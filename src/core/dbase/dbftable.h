@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 
 #include <QList>
 #include <QString>

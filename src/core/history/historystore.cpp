@@ -1,6 +1,6 @@
 #include "history/historystore.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/tdm.h"
 
 #include <QSqlError>

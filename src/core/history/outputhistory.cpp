@@ -1,6 +1,6 @@
 #include "history/outputhistory.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/querydataset.h"
 #include "data/tdm.h"

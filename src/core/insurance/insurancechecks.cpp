@@ -3,8 +3,8 @@
 #include "data/messages.h"
 #include "data/tdm.h"
 
-#include "insurance/dskdate.h"
 #include "persian/dostextcheck.h"
+#include "workbook/dskdate.h"
 
 #include <algorithm>
 #include <cmath>

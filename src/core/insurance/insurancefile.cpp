@@ -1,11 +1,11 @@
 #include "insurance/insurancefile.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/money.h"
 #include "dbase/dbftable.h"
-#include "insurance/dskdate.h"
 #include "insurance/insurancechecks.h"
 #include "persian/stom.h"
+#include "workbook/dskdate.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,12 +1,12 @@
 #include "insurance/insurancefilereport.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
-#include "insurance/dskdate.h"
 #include "insurance/insurancefile.h"
 #include "report/missingtemplateerror.h"
 #include "report/report.h"
+#include "workbook/dskdate.h"
 
 #include <QFileInfo>
 #include <type_traits>

@@ -1,6 +1,6 @@
 #include "insurance/insurancelist.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/money.h"
@@ -8,10 +8,10 @@
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
 #include "history/outputhistory.h"
-#include "insurance/dskdate.h"
 #include "insurance/insurancepairwriter.h"
 #include "persian/stom.h"
 #include "sheets/workbookreader.h"
+#include "workbook/dskdate.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "insurance/insurancenotes.h"
-#include "insurance/readingsteps.h"
+#include "workbook/readingsteps.h"
 
 #include <QList>
 #include <QString>

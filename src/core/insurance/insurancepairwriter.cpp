@@ -1,6 +1,6 @@
 #include "insurance/insurancepairwriter.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/progress.h"
@@ -8,11 +8,11 @@
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
-#include "insurance/dskdate.h"
 #include "insurance/insurancechecks.h"
 #include "insurance/insurancefile.h"
 #include "persian/stom.h"
 #include "sheets/workbookreader.h"
+#include "workbook/dskdate.h"
 
 #include <QFileInfo>
 #include <QHash>

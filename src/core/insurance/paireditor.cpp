@@ -1,6 +1,6 @@
 #include "insurance/paireditor.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
 #include "insurance/insurancechecks.h"

@@ -1,12 +1,12 @@
 #include "mapping/columnmapping.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"
-#include "insurance/readingsteps.h"
 #include "sheets/workbookreader.h"
+#include "workbook/readingsteps.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "persian/txtfile.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "persian/codepage1256.h"
 #include "persian/isolates.h"
 

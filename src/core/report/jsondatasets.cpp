@@ -1,6 +1,6 @@
 #include "report/jsondatasets.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 
 // A template file that is not there. The message names it, so that an empty
 // report is never taken for empty data; the designer catches it and starts an

@@ -3,7 +3,7 @@
 
 #include "report/reportexpression.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "report/persianwords.h"

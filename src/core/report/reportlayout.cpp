@@ -4,7 +4,7 @@
 
 #include "report/reportlayout.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/progress.h"
 #include "report/reportexpression.h"
 #include "report/reporttextfit.h"

@@ -1,6 +1,6 @@
 #include "report/reportpdf.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/platform.h"
 #include "data/stagedoutput.h"

@@ -1,6 +1,6 @@
 #include "sheets/crypto_primitives.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>

@@ -1,6 +1,6 @@
 #include "sheets/datasetexport.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/dataset.h"
 #include "data/messages.h"
 #include "data/stagedoutput.h"

@@ -1,6 +1,6 @@
 #include "sheets/ooxmlencryptor.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/cfbwriter.h"
 #include "sheets/crypto_ooxml.h"
 #include "sheets/crypto_primitives.h"

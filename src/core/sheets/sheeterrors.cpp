@@ -39,10 +39,10 @@ AppError tooDeep(const QString &quotedPart)
                    u" سطح عنصر تودرتو دارد."_s);
 }
 
-AppError wrongPassword()
+WrongPassword wrongPassword()
 {
-    return AppError(u"پسورد فایل اکسل نادرست است یا وارد نشده است."_s
-                    + u"\r\nپسورد باز کردن فایل را در کادر «پسورد فایل اکسل» وارد کنید."_s);
+    return WrongPassword(u"پسورد فایل اکسل نادرست است یا وارد نشده است."_s +
+                         u"\r\nپسورد باز کردن فایل را در کادر «پسورد فایل اکسل» وارد کنید."_s);
 }
 
 AppError unsupportedEncryption()

@@ -1,6 +1,6 @@
 #include "sheets/sheetwriter.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/xlssheetwriter.h"

@@ -1,6 +1,6 @@
 #include "sheets/xlssheetwriter.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "sheets/cfbwriter.h"
 #include "sheets/crypto_primitives.h"

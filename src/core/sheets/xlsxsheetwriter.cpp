@@ -1,6 +1,6 @@
 #include "sheets/xlsxsheetwriter.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/ooxmlencryptor.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/xlsxparts.h"

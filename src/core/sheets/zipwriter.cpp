@@ -1,6 +1,6 @@
 #include "sheets/zipwriter.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "sheets/sheeterrors.h"
 
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "update/updatearchive.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 
 #include <QDir>

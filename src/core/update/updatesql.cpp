@@ -1,6 +1,6 @@
 #include "update/updatesql.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/tdm.h"
 #include "update/updatedescriptor.h"
 

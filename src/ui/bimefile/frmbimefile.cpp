@@ -1,7 +1,7 @@
 #include "bimefile/frmbimefile.h"
 
+#include "base/apperror.h"
 #include "bimefile/insurancetablemodel.h"
-#include "data/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "dbase/dbfdataset.h"

@@ -1,6 +1,6 @@
 #include "bimefile/insurancetablemodel.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"

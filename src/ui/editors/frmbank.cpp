@@ -1,7 +1,7 @@
 #include "editors/frmbank.h"
 
 #include "bank/banktypenames.h"
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "formboxes.h"

@@ -1,6 +1,6 @@
 #include "frmexcelmapping.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/sitestore.h"
 #include "data/tdm.h"

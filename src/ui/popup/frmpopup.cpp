@@ -1,6 +1,6 @@
 #include "popup/frmpopup.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "data/popuplist.h"
 #include "data/tdm.h"

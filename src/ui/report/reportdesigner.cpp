@@ -1,6 +1,6 @@
 #include "report/reportdesigner.h"
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "formboxes.h"
 #include "report/designerproperties.h"

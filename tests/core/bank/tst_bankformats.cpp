@@ -6,7 +6,7 @@
 #include "bank/banktext.h"
 #include "bank/paymentlist.h"
 #include "bank/rialtext.h"
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/bankstore.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"

@@ -3,7 +3,7 @@
 
 #include "bank/banktransfer.h"
 #include "bankfixture.h"
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/bankstore.h"
 #include "data/progress.h"
 #include "data/sitestore.h"

@@ -1,4 +1,4 @@
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/tdm.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"

@@ -1,8 +1,8 @@
 // The installation's settings: the checks of each one, and payroll-cli
 // settings over the same core through the real binary.
 
+#include "base/apperror.h"
 #include "clirun.h"
-#include "data/apperror.h"
 #include "data/programsettings.h"
 #include "data/sitestore.h"
 #include "scripteddialogs.h"

@@ -1,4 +1,4 @@
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/bankstore.h"
 #include "data/schemaupgrade.h"
 #include "data/startup.h"

@@ -1,7 +1,7 @@
 // The workshop's code as the boxes and options give it, and the statements on
 // the table site.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/sitecode.h"
 #include "data/sitestore.h"
 #include "testfolder.h"

@@ -2,7 +2,7 @@
 // the next run, and no writer may replace the program's own files or a node
 // that is not a regular file.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/stagedoutput.h"
 #include "testfolder.h"
 

@@ -2,7 +2,7 @@
 // the workshop's row, and the installed template rendered to a PDF that
 // poppler's tools read back, plus one page compared with a reviewed picture.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/sitestore.h"
 #include "dbase/dbftable.h"
 #include "insurance/coverletter.h"

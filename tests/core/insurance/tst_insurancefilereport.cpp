@@ -2,8 +2,8 @@
 // (tests/data/bimefile/make_pairs.py) and one our insurance list wrote, printed
 // to PDF and read back by poppler; and `payroll-cli insurance-print`.
 
+#include "base/apperror.h"
 #include "clirun.h"
-#include "data/apperror.h"
 #include "dbase/dbftable.h"
 #include "insurance/insurancefilereport.h"
 #include "insurancefixture.h"

@@ -1,10 +1,10 @@
 #include "data/messages.h"
 #include "dbase/dbftable.h"
-#include "insurance/dskdate.h"
 #include "insurance/insurancechecks.h"
 #include "insurancefixture.h"
 #include "persian/codepage1256.h"
 #include "scripteddialogs.h"
+#include "workbook/dskdate.h"
 
 #include <QDir>
 #include <QFile>

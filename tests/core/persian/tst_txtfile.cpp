@@ -1,6 +1,6 @@
 // The text file writer: byte-order marks, encodings, errors, appending.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "persian/txtfile.h"
 #include "testfolder.h"
 

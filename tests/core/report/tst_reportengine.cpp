@@ -1,7 +1,7 @@
 // The report engine without a PDF: number formats, Persian words, the
 // expression language, the template file, and the layout of pages.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "report/jsondatasets.h"
 #include "report/missingtemplateerror.h"
 #include "report/numberformat.h"

@@ -73,6 +73,8 @@ void TestEncryption::wrongPasswordIsItsOwnError()
     QCOMPARE(openError(fixture(file), u"not-the-password"_s), wrong);
     QCOMPARE(openError(fixture(file), QString()), wrong);  // missing: the default password fails too
     QVERIFY(wrong != sheeterrors::damaged(QString()).message());
+    // Callers tell it apart by its type, never by its text.
+    QVERIFY_THROWS_EXCEPTION(sheeterrors::WrongPassword, (void)openWorkbook(fixture(file), QString()));
 }
 
 void TestEncryption::typedPasswordFallsBackToTheDefault()

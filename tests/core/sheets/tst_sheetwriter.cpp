@@ -2,7 +2,7 @@
 // (through msoffcrypto-tool when encrypted), by LibreOffice when it is
 // installed, and by our own reader.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "pythonrun.h"
 #include "sheets/sheetwriter.h"
 #include "sheets/workbookreader.h"

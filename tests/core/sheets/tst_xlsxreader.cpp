@@ -2,7 +2,7 @@
 // openpyxl, LibreOffice, and packages written part by part for the corners),
 // each compared cell for cell with the dump of what it must read as.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "data/messages.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/workbookreader.h"

@@ -2,7 +2,7 @@
 // comparison, a whole update with its SQL and its script, and the hostile
 // updates that must stop with nothing copied and nothing executed.
 
-#include "data/apperror.h"
+#include "base/apperror.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
 #include "update/internetupdate.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sheets/workbookreader.h"
+#include "workbook/mappingrow.h"
 
 #include <QList>
 #include <QString>
@@ -10,16 +11,6 @@
 // The steps every reader of a payroll workbook shares: column letters, the
 // checks and their messages, opening the sheet, cell addresses, the end of the
 // data, and reading numbers.
-
-// One row of a workshop's field mapping (dskwor).
-struct MappingRow {
-    QString bime_field;
-    QString excel_col;
-    int line_no = 0;
-    bool enabled = false;
-    bool dos_convert = false;
-    QString descr; // the field's Persian description, for messages
-};
 
 namespace readingsteps {
 

@@ -1,8 +1,8 @@
-#include "data/apperror.h"
-#include "insurance/dskdate.h"
-#include "insurance/readingsteps.h"
+#include "base/apperror.h"
 #include "scripteddialogs.h"
 #include "testfolder.h"
+#include "workbook/dskdate.h"
+#include "workbook/readingsteps.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "insurance/readingsteps.h"
+#include "workbook/readingsteps.h"
 
 #include "data/messages.h"
 #include "data/tdm.h"

@@ -1,4 +1,4 @@
-#include "insurance/dskdate.h"
+#include "workbook/dskdate.h"
 
 #include "persian/stom.h"
 
