@@ -141,6 +141,7 @@ QList<OutputEmployee> HistoryStore::unpackRows(const QByteArray &block)
 {
     QList<OutputEmployee> out;
     const QByteArray text = qUncompress(block);
+    out.reserve(text.count('\n'));
     QByteArrayView rest(text);
     QByteArrayView f[8];
     while (!rest.isEmpty()) {

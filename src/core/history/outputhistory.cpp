@@ -51,6 +51,19 @@ qint64 wholeRials(double amount)
 
 OutputHistory::OutputHistory(TDM &dm) : m_dm(dm) {}
 
+namespace {
+
+QString finalHex(EVP_MD_CTX *ctx)
+{
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(ctx, digest, &length) != 1)
+        return {};
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+}
+
+} // namespace
+
 // libcrypto's SHA-256 uses the processor's hash instructions where it has
 // them: a large list is hashed in a few milliseconds, several times faster
 // than a plain implementation.
@@ -62,6 +75,14 @@ QString OutputHistory::sha256(const QString &path)
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         return {};
+    // A file just written is in the system's cache: hashed where it lies.
+    if (const qint64 size = file.size(); size > 0) {
+        if (const uchar *mapped = file.map(0, size)) {
+            if (EVP_DigestUpdate(ctx.get(), mapped, size_t(size)) != 1)
+                return {};
+            return finalHex(ctx.get());
+        }
+    }
     QByteArray block(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = file.read(block.data(), block.size());
@@ -72,11 +93,7 @@ QString OutputHistory::sha256(const QString &path)
         if (EVP_DigestUpdate(ctx.get(), block.constData(), size_t(n)) != 1)
             return {};
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1)
-        return {};
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), int(length)).toHex());
+    return finalHex(ctx.get());
 }
 
 RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> &employees, bool compare)
@@ -172,7 +189,16 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
     QFile file(workerPath);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(u"فايل "_s + pathForMessage(workerPath) + u" خوانده نشد"_s);
-    const QByteArray b = file.readAll();
+    // Mapped rather than copied: the list was just written and is in the
+    // system's cache; a copy would cost more than reading the rows.
+    QByteArray copy;
+    QByteArrayView b;
+    if (uchar *mapped = file.size() > 0 ? file.map(0, file.size()) : nullptr) {
+        b = QByteArrayView(reinterpret_cast<const char *>(mapped), file.size());
+    } else {
+        copy = file.readAll();
+        b = copy;
+    }
     auto number = [&b](int at, int bytes) {
         qint64 v = 0;
         for (int i = bytes - 1; i >= 0; --i)
@@ -188,7 +214,8 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
     QHash<QByteArray, Field> fields;
     int offset = 1; // after the deletion flag
     for (int at = 32; at + 32 <= headerLength && at < b.size() && b.at(at) != 0x0D; at += 32) {
-        const QByteArray name = b.mid(at, 11).split('\0').first().toUpper();
+        const QByteArray name =
+            b.sliced(at, std::min<qsizetype>(11, b.size() - at)).toByteArray().split('\0').first().toUpper();
         const int length = uchar(b.at(at + 16));
         fields.insert(name, {offset, length});
         offset += length;
