@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
@@ -108,4 +109,15 @@ QLineEdit *passwordBox()
     QObject::connect(reveal, &QAction::toggled, edit,
                      [edit](bool shown) { edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
     return edit;
+}
+
+QHBoxLayout *buttonRow(const QList<QPushButton *> &actions, const QList<QPushButton *> &ends)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : actions)
+        row->addWidget(b);
+    row->addStretch();
+    for (QPushButton *b : ends)
+        row->addWidget(b);
+    return row;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QToolButton;
 class QWidget;
@@ -26,6 +29,10 @@ QLineEdit *shownOnlyBox(QLineEdit *edit);
 
 // A note on a form, in the notes' colour, wrapped.
 QLabel *noteLabel(const QString &text);
+
+// A task form's row of buttons: its actions first (on the right), then after a
+// gap the ones that end it (help, close).
+QHBoxLayout *buttonRow(const QList<QPushButton *> &actions, const QList<QPushButton *> &ends);
 
 // Runs a form's command; an error it raises reaches the user as its own
 // message in the message dialog (false then).

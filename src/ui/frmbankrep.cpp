@@ -118,13 +118,7 @@ QHBoxLayout *TfrmBankRep::buildButtons()
     cxButton2 = new QPushButton(u"انصراف"_s);
     cxButton3 = new QPushButton(u"نمايش ليست"_s);
     cxButton4 = new QPushButton(u"راهنما"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton3);
-    buttons->addStretch();
-    buttons->addWidget(cxButton4);
-    buttons->addWidget(cxButton2);
-    return buttons;
+    return buttonRow({cxButton1, cxButton3}, {cxButton4, cxButton2});
 }
 
 TfrmBankRep::~TfrmBankRep() = default;

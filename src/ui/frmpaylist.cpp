@@ -55,12 +55,7 @@ TfrmPayList::TfrmPayList(QWidget *parent) : TaskForm(parent), m_payList(std::mak
     cxButton3 = new QPushButton(u"تغيير گزارش"_s);
     cxButton2 = new QPushButton(u"انصراف"_s);
     cxButton4 = new QPushButton(u"راهنما"_s);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(cxButton1);
-    buttons->addWidget(cxButton3);
-    buttons->addStretch();
-    buttons->addWidget(cxButton4);
-    buttons->addWidget(cxButton2);
+    QHBoxLayout *buttons = buttonRow({cxButton1, cxButton3}, {cxButton4, cxButton2});
 
     progressStrip = new ProgressStrip;
     auto *outer = new QVBoxLayout(this);
