@@ -110,9 +110,16 @@ namespace {
 void writeText(const QString &staged, const QByteArray &bytes)
 {
     QFile file(staged);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
-        file.write(bytes) != bytes.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw AppError(file.errorString());
+    // A disk that fills takes part of a write and says nothing; the system
+    // gives its reason only when asked to write the rest.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            throw AppError(file.errorString());
+        done += n;
+    }
     file.close();
     if (file.error() != QFileDevice::NoError)
         throw AppError(file.errorString());

@@ -16,6 +16,10 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <csignal>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -96,6 +100,7 @@ private slots:
     void writerPutsTheFileInPlace();
     void refusalsLeaveTheOldFile();
     void seriesStoredUnchanged();
+    void fullDiskNamesTheReason();
 };
 
 void TestBankFormats::table()
@@ -594,4 +599,50 @@ void TestBankFormats::seriesStoredUnchanged()
 }
 
 QTEST_GUILESS_MAIN(TestBankFormats)
+#ifdef Q_OS_UNIX
+// A disk that fills in the middle of the file, as a limit on the size of the
+// files this process may write: the message names the file and the system's
+// reason, the old file stays and nothing is left beside it.
+void TestBankFormats::fullDiskNamesTheReason()
+{
+    TestFolder folder;
+    folder.connect();
+    ScriptedDialogs dialogs;
+    dialogs.answers = {mrYes};
+    QTemporaryDir dest;
+    const QString path = dest.filePath(u"bank.txt"_s);
+    const QByteArray old("the previous file\r\n");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    PaymentList list;
+    for (int row = 0; row < 500; ++row)
+        list.append(employee(QString::number(1000000 + row), 1000 + row, row + 4));
+    BankFileWriter writer(folder.dm());
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = before;
+    limited.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool written = writer.write(*bankFormat(u"refah"_s), {list, bank(u"refah"_s), u"1"_s, kDate}, path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    QVERIFY(!written);
+    QVERIFY2(dialogs.lastText().startsWith(u"فايل "_s) && dialogs.lastText().contains(u"bank.txt"_s) &&
+                 dialogs.lastText().contains(u" نوشته نشد : "_s) && !dialogs.lastText().contains(u"Unknown error"_s),
+             qPrintable(dialogs.lastText()));
+    QCOMPARE(bytesOf(path), old);
+    QCOMPARE(QDir(dest.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{u"bank.txt"_s});
+}
+#else
+void TestBankFormats::fullDiskNamesTheReason()
+{
+    QSKIP("the file size limit stands in for a full disk on Unix only");
+}
+#endif
+
 #include "tst_bankformats.moc"
