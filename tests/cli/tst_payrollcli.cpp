@@ -482,6 +482,8 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(u"ممکن نشد"_s) || r.err.contains(u"کپي نشد"_s), qPrintable(r.err));
         QVERIFY(!r.err.contains(kSuccess) && !r.err.contains(u"Unknown error"_s));
+        // The office's file is named, never the staging folder it was built in.
+        QVERIFY2(!r.err.contains(u".payroll-staging"_s), qPrintable(r.err));
         QCOMPARE(pairOf(dest), before);
         QCOMPARE(entries(dest), (QStringList{u"dskkar00.dbf"_s, u"dskwor00.dbf"_s}));
         if (!mounted)

@@ -14,6 +14,7 @@
 #include "sheets/workbookreader.h"
 #include "workbook/dskdate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
@@ -145,12 +146,25 @@ bool InsurancePairWriter::write(const InsuranceSettings &s, const QList<MappingR
     if (!message.isEmpty())
         return false;
     Run run;
-    writeEmployees(stagedWorker, *reader, mapping, s, site, run);
+    try {
+        writeEmployees(stagedWorker, *reader, mapping, s, site, run);
+        if (run.problems.isEmpty())
+            writeHeader(stagedHeader, s, site, run.totals);
+    } catch (const AppError &e) {
+        // A failed write names the office's file, not the staging folder.
+        QString named = e.message();
+        for (const QString &name : {kWorker, kHeader}) {
+            const QString staged = output.stagingPath(name), path = QDir(s.dest).absoluteFilePath(name);
+            named.replace(staged, path).replace(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(path));
+        }
+        if (named == e.message())
+            throw;
+        throw AppError(named);
+    }
     if (!run.problems.isEmpty()) {
         message = insurance_problems_message(run.problems);
         return false;
     }
-    writeHeader(stagedHeader, s, site, run.totals);
     try {
         output.commit();
     } catch (const ReplaceError &e) {
