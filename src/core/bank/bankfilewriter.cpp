@@ -146,10 +146,7 @@ bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &i
             bytes = QByteArray(); // not held while the file is read back
         }
     } catch (const AppError &e) {
-        // The staging folder is the program's business: the office knows the file it chose.
-        QString reason = e.message();
-        reason.replace(staged, path).replace(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(path));
-        message = u"فايل "_s + pathForMessage(path) + u" نوشته نشد : "_s + reason;
+        message = u"فايل "_s + pathForMessage(path) + u" نوشته نشد : "_s + output.officeNames(e.message());
         return false;
     }
     // Nothing replaces the previous file until the new one reads back as the list.

@@ -270,6 +270,17 @@ QString StagedOutput::stagingPath(const QString &fileName)
     return m_staging->filePath(fileName);
 }
 
+QString StagedOutput::officeNames(QString text) const
+{
+    if (!m_staging)
+        return text;
+    for (const QString &name : m_files) {
+        const QString staged = m_staging->filePath(name), path = m_folder + name;
+        text.replace(staged, path).replace(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(path));
+    }
+    return text;
+}
+
 QString StagedOutput::existing(const QString &fileName) const
 {
     checkDestination(m_folder + fileName);

@@ -56,6 +56,10 @@ public:
     // ignores case); empty when none. Errors: AppError when that name may not
     // be written, so that the refusal comes before any question.
     QString existing(const QString &fileName) const;
+    // `text` (a message) with every staged file's path, in either form of
+    // separators, named as its file in the destination: the staging folder
+    // is the program's business, the office knows the file it chose.
+    QString officeNames(QString text) const;
     // Moves every staged file over its namesake in the destination, all or
     // none. Errors: ReplaceError naming the file that could not be replaced.
     void commit();

@@ -14,7 +14,6 @@
 #include "sheets/workbookreader.h"
 #include "workbook/dskdate.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <cmath>
@@ -152,11 +151,7 @@ bool InsurancePairWriter::write(const InsuranceSettings &s, const QList<MappingR
             writeHeader(stagedHeader, s, site, run.totals);
     } catch (const AppError &e) {
         // A failed write names the office's file, not the staging folder.
-        QString named = e.message();
-        for (const QString &name : {kWorker, kHeader}) {
-            const QString staged = output.stagingPath(name), path = QDir(s.dest).absoluteFilePath(name);
-            named.replace(staged, path).replace(QDir::toNativeSeparators(staged), QDir::toNativeSeparators(path));
-        }
+        const QString named = output.officeNames(e.message());
         if (named == e.message())
             throw;
         throw AppError(named);
