@@ -6,19 +6,23 @@
 //       median of five loads of the board's model (the last twelve months, and
 //       every month) in milliseconds.
 //   bench_history record PAYROLL_DB DSKWOR00.DBF BANKFILE
-//       records the insurance list (its rows read back from the file) and a
-//       bank file of as many employees, each after a previous month of the same
-//       rows so that the comparison runs too; prints the seconds of each.
+//       records the insurance pair (dskkar00.dbf beside the employee table)
+//       with the rows the writer takes from its records, and a bank file of
+//       as many employees, each after a previous month of the same rows so
+//       that the comparison runs too; prints the seconds of each.
 
 #include "data/tdm.h"
 #include "history/historystore.h"
+#include "history/insurancerows.h"
 #include "history/monthboard.h"
 #include "history/outputhistory.h"
 #include "home/monthboardmodel.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -97,6 +101,34 @@ double timed(const std::function<void()> &work)
     return t.nsecsElapsed() / 1e9;
 }
 
+// The rows the writer takes from each record as it posts it: the same
+// extraction over the written records, in memory.
+double takingRows(const QString &worker, qsizetype &count)
+{
+    QFile file(worker);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(worker));
+    const QByteArray b = file.readAll();
+    auto number = [&b](int at, int bytes) {
+        int v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = (v << 8) | uchar(b.at(at + i));
+        return v;
+    };
+    const int count32 = number(4, 4), headerLength = number(8, 2), recordLength = number(10, 2);
+    QList<InsuranceRows::Field> fields;
+    for (int at = 32; at < headerLength && b.at(at) != 0x0D; at += 32)
+        fields.append({b.mid(at, 11).split('\0').first(), uchar(b.at(at + 16))});
+    QList<OutputEmployee> rows;
+    const double seconds = timed([&] {
+        const InsuranceRows layout(fields);
+        for (int r = 0; r < count32; ++r)
+            rows.append(layout.row(b.constData() + headerLength + qsizetype(r) * recordLength));
+    });
+    count = rows.size();
+    return seconds;
+}
+
 int record(TDM &dm, const QString &worker, const QString &bankFile)
 {
     OutputHistory history(dm);
@@ -104,18 +136,29 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     r.site_code = 2;
     r.kind = outputkind::insurance;
     r.path = worker;
-    QList<OutputEmployee> rows;
-    const double readBack = timed([&] { rows = OutputHistory::insuranceEmployees(worker); });
-    r.ym = u"140307"_s;
-    history.record(r, rows);
-    r.ym = u"140308"_s;
-    RecordOutcome outcome;
-    const double insurance =
-        timed([&] { outcome = history.record(r, OutputHistory::insuranceEmployees(worker), true); });
-    if (!outcome.warning.isEmpty())
-        qFatal("%s", qPrintable(outcome.warning));
-    std::printf("insurance record of %lld employees: %.3f s (of which the read-back %.3f s)\n", qint64(rows.size()),
-                insurance, readBack);
+    OutputRecord header = r;
+    header.kind = outputkind::insuranceHeader;
+    header.path = QFileInfo(worker).dir().filePath(u"dskkar00.dbf"_s);
+    // The command records the pair with the rows the writer took from its
+    // records: they are read here once, untimed, and the writer's taking
+    // them is timed on its own.
+    const QList<OutputEmployee> rows = OutputHistory::insuranceEmployees(worker);
+    qsizetype taken = 0;
+    const double take = takingRows(worker, taken);
+    r.ym = header.ym = u"140307"_s;
+    history.recordTogether({r, header}, rows);
+    r.ym = header.ym = u"140308"_s;
+    QList<RecordOutcome> outcomes;
+    const double store = timed([&] { outcomes = history.recordTogether({r, header}, rows, true); });
+    for (const RecordOutcome &o : outcomes) {
+        if (!o.warning.isEmpty())
+            qFatal("%s", qPrintable(o.warning));
+    }
+    const double insurance = take + store;
+    std::printf("insurance record of %lld employees: %.3f s (the rows taken from the records %.3f s, the pair "
+                "hashed, compared and stored %.3f s)\n",
+                qint64(taken), insurance, take, store);
+    std::printf("  of which hashing dskwor00.dbf %.3f s\n", timed([&] { OutputHistory::sha256(worker); }));
 
     QList<OutputEmployee> paid;
     for (const OutputEmployee &e : rows)
@@ -125,6 +168,7 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     r.ym = u"140307"_s;
     history.record(r, paid);
     r.ym = u"140308"_s;
+    RecordOutcome outcome;
     const double bank = timed([&] { outcome = history.record(r, paid, true); });
     std::printf("bank record of %lld employees: %.3f s\n", qint64(paid.size()), bank);
     // Where the time goes.

@@ -475,10 +475,12 @@ double DbfTable::storedNumber(int field) const
     if (field < 0 || field >= d->fields.size())
         throw AppError(
             u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(field).arg(ltrIsolate(QFileInfo(d->path).fileName())));
-    const QByteArray raw = d->raw(field).trimmed();
+    d->requireRecord();
+    // Read where it stands: the totals read several fields of every record.
+    const QByteArrayView raw = QByteArrayView(d->record).sliced(d->offsets[field], d->fields[field].width).trimmed();
     double value = 0;
-    const auto [end, ec] = std::from_chars(raw.constData(), raw.constData() + raw.size(), value);
-    return ec == std::errc() && end == raw.constData() + raw.size() ? value : 0;
+    const auto [end, ec] = std::from_chars(raw.data(), raw.data() + raw.size(), value);
+    return ec == std::errc() && end == raw.data() + raw.size() ? value : 0;
 }
 
 void DbfTable::setField(const QString &name, const QString &value)
@@ -569,9 +571,21 @@ void DbfTable::post()
         d->throwWriteError(lastLibraryError);
 }
 
+QByteArrayView DbfTable::recordBytes() const
+{
+    d->requireRecord();
+    return d->record;
+}
+
 QString DbfTable::fieldText(const QString &name) const
 {
-    const int i = d->fieldNo(name);
+    return fieldText(d->fieldNo(name));
+}
+
+QString DbfTable::fieldText(int i) const
+{
+    if (i < 0 || i >= d->fields.size())
+        throw AppError(u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(i).arg(ltrIsolate(QFileInfo(d->path).fileName())));
     QByteArray raw = d->raw(i);
     while (!raw.isEmpty() && (raw.endsWith(' ') || raw.endsWith('\0')))
         raw.chop(1);

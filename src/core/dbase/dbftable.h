@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -79,6 +80,12 @@ public:
     // The stored text of a field read as a number: blank, or text that is no
     // number (a character field), counts 0.
     double storedNumber(int field) const;
+    // fieldText by field number.
+    QString fieldText(int field) const;
+
+    // The current record's bytes as they go to the file, deletion flag first;
+    // valid until the next append() or go().
+    QByteArrayView recordBytes() const;
 
     QString fieldText(const QString &name) const;  // as stored, trailing blanks removed
     double fieldNumber(const QString &name) const; // numeric value; blank is 0

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "data/tdm.h"
 
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <charconv>
@@ -174,40 +175,70 @@ HistoryStore::HistoryStore(TDM &dm) : m_dm(dm) {}
 
 qint64 HistoryStore::insert(const OutputRecord &r, const QList<OutputEmployee> &employees) const
 {
-    qint64 id = 0;
+    return insert(QList<OutputRecord>{r}, employees).first();
+}
+
+namespace {
+
+QSqlQuery prepared(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    return q;
+}
+
+void exec(QSqlQuery &q)
+{
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+}
+
+} // namespace
+
+QList<qint64> HistoryStore::insert(const QList<OutputRecord> &records,
+                                   const QList<OutputEmployee> &firstEmployees) const
+{
+    // Compressed before the transaction: the database is held only while it is written.
+    const QByteArray rows = firstEmployees.isEmpty() ? QByteArray() : packRows(firstEmployees);
+    QList<qint64> ids;
     m_dm.inTransaction([&] {
-        QSqlQuery q(m_dm.UniConnection1());
-        TDM::run(
-            q,
+        QSqlQuery q = prepared(
+            m_dm.UniConnection1(),
             u"INSERT INTO output_history (written_at, site_code, sites, ym, kind, bank_id, bank_name, path, "
             u"size, sha256, employees, insurable, employee_share, employer_share, unemployment, total, notes) "
             u"VALUES (:at, :site, coalesce(:sites, ''), :ym, :kind, :bank, :bankName, :path, :size, :sha, :employees, "
-            u":insurable, :employee, :employer, :unemployment, :total, :notes)"_s,
-            {{u"at"_s, r.written_at},
-             {u"site"_s, r.site_code},
-             {u"sites"_s, r.sites},
-             {u"ym"_s, r.ym},
-             {u"kind"_s, r.kind},
-             {u"bank"_s, orNull(r.bank_id)},
-             {u"bankName"_s, r.bank_name},
-             {u"path"_s, r.path},
-             {u"size"_s, r.size},
-             {u"sha"_s, r.sha256},
-             {u"employees"_s, r.employees},
-             {u"insurable"_s, orNull(r.insurable)},
-             {u"employee"_s, orNull(r.employee_share)},
-             {u"employer"_s, orNull(r.employer_share)},
-             {u"unemployment"_s, orNull(r.unemployment)},
-             {u"total"_s, orNull(r.total)},
-             {u"notes"_s, r.notes}});
-        id = q.lastInsertId().toLongLong();
-        if (employees.isEmpty())
+            u":insurable, :employee, :employer, :unemployment, :total, :notes)"_s);
+        for (const OutputRecord &r : records) {
+            q.bindValue(u":at"_s, r.written_at);
+            q.bindValue(u":site"_s, r.site_code);
+            q.bindValue(u":sites"_s, r.sites);
+            q.bindValue(u":ym"_s, r.ym);
+            q.bindValue(u":kind"_s, r.kind);
+            q.bindValue(u":bank"_s, orNull(r.bank_id));
+            q.bindValue(u":bankName"_s, r.bank_name);
+            q.bindValue(u":path"_s, r.path);
+            q.bindValue(u":size"_s, r.size);
+            q.bindValue(u":sha"_s, r.sha256);
+            q.bindValue(u":employees"_s, r.employees);
+            q.bindValue(u":insurable"_s, orNull(r.insurable));
+            q.bindValue(u":employee"_s, orNull(r.employee_share));
+            q.bindValue(u":employer"_s, orNull(r.employer_share));
+            q.bindValue(u":unemployment"_s, orNull(r.unemployment));
+            q.bindValue(u":total"_s, orNull(r.total));
+            q.bindValue(u":notes"_s, r.notes);
+            exec(q);
+            ids.append(q.lastInsertId().toLongLong());
+        }
+        if (rows.isEmpty() || ids.isEmpty())
             return;
-        QSqlQuery e(m_dm.UniConnection1());
-        TDM::run(e, u"INSERT INTO output_history_rows (history_id, rows) VALUES (:id, :rows)"_s,
-                 {{u"id"_s, id}, {u"rows"_s, packRows(employees)}});
+        QSqlQuery e = prepared(m_dm.UniConnection1(),
+                               u"INSERT INTO output_history_rows (history_id, rows) VALUES (:id, :rows)"_s);
+        e.bindValue(u":id"_s, ids.first());
+        e.bindValue(u":rows"_s, rows);
+        exec(e);
     });
-    return id;
+    return ids;
 }
 
 QString HistoryStore::listSql(const OutputFilter &f, QVariantMap &params)

@@ -14,6 +14,9 @@ public:
 
     // The record and its employee rows in one transaction; returns its id. Errors: DbError.
     qint64 insert(const OutputRecord &record, const QList<OutputEmployee> &employees) const;
+    // Files written together (the insurance pair) in one transaction, the
+    // employee rows kept with the first; returns their ids. Errors: DbError.
+    QList<qint64> insert(const QList<OutputRecord> &records, const QList<OutputEmployee> &firstEmployees) const;
     // In the order they were written (oldest first).
     QList<OutputRecord> records(const OutputFilter &filter = {}) const;
     std::optional<OutputRecord> find(qint64 id) const;

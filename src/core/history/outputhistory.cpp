@@ -5,6 +5,7 @@
 #include "data/querydataset.h"
 #include "data/tdm.h"
 #include "history/historystore.h"
+#include "history/insurancerows.h"
 #include "persian/stom.h"
 #include "sheets/datasetexport.h"
 
@@ -98,29 +99,59 @@ QString OutputHistory::sha256(const QString &path)
 
 RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> &employees, bool compare)
 {
-    RecordOutcome outcome;
-    try {
+    return recordTogether({std::move(r)}, employees, compare).first();
+}
+
+QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, const QList<OutputEmployee> &employees,
+                                                   bool compare)
+{
+    QList<RecordOutcome> outcomes(records.size());
+    auto failed = [&](qsizetype i, const QString &reason) {
+        outcomes[i].warning =
+            u"فايل "_s + pathForMessage(records.at(i).path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + reason;
+    };
+    QList<OutputRecord> ready; // the files that could be read, with their place in `records`
+    QList<qsizetype> places;
+    const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        OutputRecord &r = records[i];
         const QFileInfo info(r.path);
         r.path = info.absoluteFilePath();
         r.size = info.size();
         r.sha256 = sha256(r.path);
-        if (r.sha256.isEmpty())
-            throw AppError(u"فايل "_s + pathForMessage(r.path) + u" خوانده نشد"_s);
-        r.written_at = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-        r.employees = employees.isEmpty() ? r.employees : int(employees.size());
+        if (r.sha256.isEmpty()) {
+            failed(i, u"فايل "_s + pathForMessage(r.path) + u" خوانده نشد"_s);
+            continue;
+        }
+        r.written_at = now;
+        places.append(i);
+    }
+    if (places.isEmpty())
+        return outcomes;
+    const bool withRows = places.first() == 0;
+    try {
         HistoryStore store(m_dm);
-        if (compare) {
-            if (const auto previous = store.latest(r.site_code, r.kind, r.ym, true)) {
-                outcome.comparison =
-                    MonthComparison::of(store.employees(previous->id), employees, r.kind, previous->ym, r.ym);
-                r.notes += outcome.comparison.count();
+        if (withRows) {
+            OutputRecord &r = records.first();
+            r.employees = employees.isEmpty() ? r.employees : int(employees.size());
+            if (compare) {
+                if (const auto previous = store.latest(r.site_code, r.kind, r.ym, true)) {
+                    outcomes.first().comparison =
+                        MonthComparison::of(store.employees(previous->id), employees, r.kind, previous->ym, r.ym);
+                    r.notes += outcomes.first().comparison.count();
+                }
             }
         }
-        outcome.id = store.insert(r, employees);
+        for (const qsizetype i : places)
+            ready.append(records.at(i));
+        const QList<qint64> ids = store.insert(ready, withRows ? employees : QList<OutputEmployee>{});
+        for (qsizetype k = 0; k < places.size(); ++k)
+            outcomes[places.at(k)].id = ids.value(k);
     } catch (const AppError &e) {
-        outcome.warning = u"فايل "_s + pathForMessage(r.path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + e.message();
+        for (const qsizetype i : places)
+            failed(i, e.message());
     }
-    return outcome;
+    return outcomes;
 }
 
 RecordOutcome OutputHistory::recordFile(const QString &kind, const QString &sites, const QString &ym,
@@ -207,22 +238,14 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
     };
     if (b.size() < 32)
         throw AppError(u"فايل "_s + pathForMessage(workerPath) + u" جدول dBase نيست"_s);
-    const qint64 count = number(4, 4), headerLength = number(8, 2), recordLength = number(10, 2);
-    struct Field {
-        int offset = -1, length = 0;
-    };
-    QHash<QByteArray, Field> fields;
-    int offset = 1; // after the deletion flag
+    const qint64 count = number(4, 4), headerLength = number(8, 2);
+    QList<InsuranceRows::Field> fields;
     for (int at = 32; at + 32 <= headerLength && at < b.size() && b.at(at) != 0x0D; at += 32) {
-        const QByteArray name =
-            b.sliced(at, std::min<qsizetype>(11, b.size() - at)).toByteArray().split('\0').first().toUpper();
-        const int length = uchar(b.at(at + 16));
-        fields.insert(name, {offset, length});
-        offset += length;
+        const QByteArray name = b.sliced(at, std::min<qsizetype>(11, b.size() - at)).toByteArray().split('\0').first();
+        fields.append({name, uchar(b.at(at + 16))});
     }
-    const Field no = fields.value("DSW_ID1"), code = fields.value("PER_NATCOD"), first = fields.value("DSW_FNAME"),
-                last = fields.value("DSW_LNAME"), days = fields.value("DSW_DD"), wage = fields.value("DSW_MAH"),
-                insurable = fields.value("DSW_MASH");
+    const InsuranceRows rows(fields);
+    const qint64 recordLength = number(10, 2);
     QList<OutputEmployee> out;
     out.reserve(int(count));
     const char *data = b.constData();
@@ -232,30 +255,7 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
             break;
         if (data[at] == '*')
             continue;
-        // A field's bytes, blanks and NULs trimmed from both ends.
-        auto raw = [&](const Field &f) {
-            if (f.offset < 0)
-                return QByteArrayView();
-            const char *from = data + at + f.offset, *to = from + f.length;
-            auto blank = [](char c) { return c == ' ' || c == '\0' || (c >= '\t' && c <= '\r'); };
-            while (from < to && blank(*from))
-                ++from;
-            while (to > from && blank(to[-1]))
-                --to;
-            return QByteArrayView(from, to - from);
-        };
-        auto whole = [&](const Field &f) { return std::llround(raw(f).toDouble()); };
-        // Names stay as the file holds them (Iran System text): decoding ten
-        // thousand of them costs more than the list; the notes decode the few they show.
-        auto text = [&](const Field &f) { return QString::fromLatin1(raw(f)); };
-        OutputEmployee e;
-        e.insurance_no = text(no);
-        e.national_code = text(code);
-        e.name = text(first) + nameSeparator + text(last);
-        e.days = whole(days);
-        e.monthly_wage = whole(wage);
-        e.insurable = whole(insurable);
-        out.append(std::move(e));
+        out.append(rows.row(data + at));
     }
     return out;
 }

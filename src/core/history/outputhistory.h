@@ -37,6 +37,11 @@ public:
     // With `compare`, the rows are compared with the last recorded month of the
     // same kind before this one, and the notes are counted in the record.
     RecordOutcome record(OutputRecord record, const QList<OutputEmployee> &employees, bool compare = false);
+    // Files put in place together (the insurance pair) recorded as record()
+    // does, in one transaction: the employee rows and the comparison belong
+    // to the first. One outcome per file, in their order.
+    QList<RecordOutcome> recordTogether(QList<OutputRecord> records, const QList<OutputEmployee> &employees,
+                                        bool compare = false);
     // A printed or exported file of one workshop or several ("2,5"), recorded
     // with its count and total, without employee rows.
     RecordOutcome recordFile(const QString &kind, const QString &sites, const QString &ym, const QString &path,

@@ -107,34 +107,46 @@ bool wage_matches(double days, double daily, double monthly)
     return difference <= 1 || difference < days || difference <= std::fabs(monthly) * 0.001;
 }
 
-QList<RecordWarning> employee_record_warnings(const std::function<std::optional<QString>(const QString &)> &value,
-                                              int currentJalaliYear)
+const std::array<QString, RecordValues::Count> &RecordValues::names()
 {
-    QList<RecordWarning> out;
-    auto warn = [&out](const QString &field, const QString &text, const QString &reason, const QString &detail = {}) {
-        out.append({field, text, reason, detail});
+    static const std::array<QString, Count> names{
+        u"PER_NATCOD"_s, u"DSW_ID1"_s,   u"DSW_SEX"_s,  u"DSW_DD"_s,  u"DSW_IDATE"_s, u"DSW_BDATE"_s,
+        u"DSW_SDATE"_s,  u"DSW_EDATE"_s, u"DSW_ROOZ"_s, u"DSW_MAH"_s, u"DSW_MAZ"_s,   u"DSW_MASH"_s,
     };
-    for (const QString &field : {u"PER_NATCOD"_s, u"DSW_ID1"_s, u"DSW_SEX"_s}) {
-        if (const std::optional<QString> v = value(field)) {
-            if (const QString reason = value_warning(field, *v); !reason.isEmpty())
+    return names;
+}
+
+QList<RecordWarning> employee_record_warnings(const RecordValues &values, int currentJalaliYear)
+{
+    using F = RecordValues::Field;
+    QList<RecordWarning> out;
+    auto warn = [&out](F field, const QString &text, const QString &reason, const QString &detail = {}) {
+        out.append({RecordValues::names()[field], text, reason, detail, field});
+    };
+    for (const F field : {F::NatCode, F::Id1, F::Sex}) {
+        if (const std::optional<QString> &v = values.text[field]) {
+            if (const QString reason = value_warning(RecordValues::names()[field], *v); !reason.isEmpty())
                 warn(field, *v, reason);
         }
     }
-    const std::optional<QString> days = value(u"DSW_DD"_s);
+    const std::optional<QString> &days = values.text[F::Days];
     if (days && !days->isEmpty()) {
-        bool ok = false;
-        const double d = days->toDouble(&ok);
+        bool ok = values.number[F::Days].has_value();
+        const double d = ok ? *values.number[F::Days] : days->toDouble(&ok);
         if (!ok || d < 0 || d > 31 || has_fraction(*days))
-            warn(u"DSW_DD"_s, *days, u"روز کارکرد بين 0 تا 31 نيست"_s);
+            warn(F::Days, *days, u"روز کارکرد بين 0 تا 31 نيست"_s);
     }
-    for (const QString &field : {u"DSW_IDATE"_s, u"DSW_BDATE"_s, u"DSW_SDATE"_s, u"DSW_EDATE"_s}) {
-        const std::optional<QString> v = value(field);
-        if (v && !date_not_given(field, *v) && !valid_dsk_date(stored_dsk_date(*v, currentJalaliYear)))
+    for (const F field : {F::IDate, F::BDate, F::SDate, F::EDate}) {
+        const std::optional<QString> &v = values.text[field];
+        const QString &name = RecordValues::names()[field];
+        if (v && !date_not_given(name, *v) && !valid_dsk_date(stored_dsk_date(*v, currentJalaliYear)))
             warn(field, *v, u"تاريخ معتبر نيست"_s);
     }
     // The amounts: blank reads 0, text that is no number leaves the sum unchecked.
-    auto number = [&value](const QString &field) -> std::optional<double> {
-        const std::optional<QString> v = value(field);
+    auto number = [&values](F field) -> std::optional<double> {
+        if (values.number[field])
+            return values.number[field];
+        const std::optional<QString> &v = values.text[field];
         if (!v)
             return std::nullopt;
         if (v->isEmpty())
@@ -143,13 +155,13 @@ QList<RecordWarning> employee_record_warnings(const std::function<std::optional<
         const double d = v->toDouble(&ok);
         return ok ? std::optional<double>(d) : std::nullopt;
     };
-    const std::optional<double> dd = number(u"DSW_DD"_s), rooz = number(u"DSW_ROOZ"_s), mah = number(u"DSW_MAH"_s);
+    const std::optional<double> dd = number(F::Days), rooz = number(F::Daily), mah = number(F::Monthly);
     if (dd && rooz && mah && !wage_matches(*dd, *rooz, *mah))
-        warn(u"DSW_MAH"_s, QString::number(*mah, 'f', 0), u"با روزهاي کارکرد ضربدر دستمزد روزانه برابر نيست"_s,
+        warn(F::Monthly, QString::number(*mah, 'f', 0), u"با روزهاي کارکرد ضربدر دستمزد روزانه برابر نيست"_s,
              u"("_s + QString::number(*dd * *rooz, 'f', 0) + u')');
-    const std::optional<double> maz = number(u"DSW_MAZ"_s), mash = number(u"DSW_MASH"_s);
+    const std::optional<double> maz = number(F::Benefits), mash = number(F::Insurable);
     if (mah && maz && mash && std::fabs(*mah + *maz - *mash) > 1)
-        warn(u"DSW_MASH"_s, QString::number(*mash, 'f', 0), u"با دستمزد ماه به اضافه مزاياي مشمول برابر نيست"_s,
+        warn(F::Insurable, QString::number(*mash, 'f', 0), u"با دستمزد ماه به اضافه مزاياي مشمول برابر نيست"_s,
              u"("_s + QString::number(*mah + *maz, 'f', 0) + u')');
     return out;
 }

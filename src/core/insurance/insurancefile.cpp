@@ -276,8 +276,8 @@ QList<InsuranceTotal> initial_insurance_totals()
 
 void require_insurance_fields(const DbfTable &worker, const DbfTable &header)
 {
-    for (const QString &f : {u"DSW_DD"_s, u"DSW_MAH"_s, u"DSW_MAZ"_s, u"DSW_MASH"_s, u"DSW_TOTL"_s, u"DSW_BIME"_s,
-                             u"DSW_ROOZ"_s})
+    for (const QString &f :
+         {u"DSW_DD"_s, u"DSW_MAH"_s, u"DSW_MAZ"_s, u"DSW_MASH"_s, u"DSW_TOTL"_s, u"DSW_BIME"_s, u"DSW_ROOZ"_s})
         requireField(worker, f);
     for (const DecodedField &d : worker_decoded_fields())
         requireField(worker, d.source);
@@ -356,13 +356,14 @@ QList<InsuranceNote> insurance_file_warnings(DbfTable &worker)
         worker.go(r);
         if (worker.isDeleted())
             continue;
-        auto value = [&worker](const QString &field) -> std::optional<QString> {
-            if (!worker.hasField(field))
-                return std::nullopt;
-            return insurance_field_text(worker, field).trimmed();
-        };
+        RecordValues values;
+        for (int f = 0; f < RecordValues::Count; ++f) {
+            const QString &field = RecordValues::names()[f];
+            if (worker.hasField(field))
+                values.text[f] = insurance_field_text(worker, field).trimmed();
+        }
         const QString id1 = hasId1 ? worker.fieldText(u"DSW_ID1"_s).trimmed() : QString();
-        for (const RecordWarning &w : employee_record_warnings(value, year))
+        for (const RecordWarning &w : employee_record_warnings(values, year))
             notes.append({r + 1, w.field, worker_field_title(w.field), w.text, w.reason, w.detail, id1});
     }
     if (worker.recordCount() > 0)

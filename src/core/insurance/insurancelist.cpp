@@ -367,40 +367,35 @@ bool InsuranceList::writePair(const InsuranceSettings &s, const QList<MappingRow
     female_num = writer.result.women;
     lastDestination = writer.result.folder;
     lastResult = writer.result;
+    m_writtenRows = std::move(writer.employees);
     return true;
 }
 
-// Both files of the pair are recorded; the employee table carries the rows and
-// the comparison with the last recorded month. Returns the warning of a
-// failed record (the pair stays in place whatever it says).
+// Both files of the pair are recorded in one transaction; the employee table
+// carries the rows the writer took from its records and the comparison with
+// the last recorded month. Returns the warning of a failed record (the pair
+// stays in place whatever it says).
 QString InsuranceList::recordPair(const InsuranceSettings &s)
 {
-    OutputHistory history(m_dm);
-    OutputRecord r;
-    r.site_code = s.site_code.toLongLong();
-    r.ym = s.ym;
-    r.kind = outputkind::insurance;
-    r.path = lastWorkerPath;
-    r.insurable = wholeRials(lastResult.insurable);
-    r.employee_share = wholeRials(lastResult.employeeShare);
-    r.employer_share = wholeRials(lastResult.employerShare);
-    r.unemployment = wholeRials(lastResult.unemployment);
-    r.employees = lastResult.employees;
-    r.notes = lastResult.warnings.records(); // records needing review
-    QList<OutputEmployee> employees;
-    QString warning;
-    try {
-        employees = OutputHistory::insuranceEmployees(lastWorkerPath);
-    } catch (const AppError &e) {
-        warning = u"رديفهاي ليست بيمه براي مقايسه ماه بعد ثبت نشد : "_s + e.message();
-    }
-    RecordOutcome worker = history.record(r, employees, warning.isEmpty());
-    lastResult.monthNotes = worker.comparison.lines();
-    r.kind = outputkind::insuranceHeader;
-    r.path = lastHeaderPath;
-    r.notes = 0;
-    const RecordOutcome header = history.record(r, {});
-    QStringList warnings{warning, worker.warning, header.warning};
+    OutputRecord worker;
+    worker.site_code = s.site_code.toLongLong();
+    worker.ym = s.ym;
+    worker.kind = outputkind::insurance;
+    worker.path = lastWorkerPath;
+    worker.insurable = wholeRials(lastResult.insurable);
+    worker.employee_share = wholeRials(lastResult.employeeShare);
+    worker.employer_share = wholeRials(lastResult.employerShare);
+    worker.unemployment = wholeRials(lastResult.unemployment);
+    worker.employees = lastResult.employees;
+    worker.notes = lastResult.warnings.records(); // records needing review
+    OutputRecord header = worker;
+    header.kind = outputkind::insuranceHeader;
+    header.path = lastHeaderPath;
+    header.notes = 0;
+    const QList<OutputEmployee> employees = std::exchange(m_writtenRows, {});
+    const QList<RecordOutcome> outcomes = OutputHistory(m_dm).recordTogether({worker, header}, employees, true);
+    lastResult.monthNotes = outcomes.first().comparison.lines();
+    QStringList warnings{outcomes.first().warning, outcomes.last().warning};
     warnings.removeAll(QString());
     return warnings.join(u"\r\n"_s);
 }

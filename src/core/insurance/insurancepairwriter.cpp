@@ -8,6 +8,7 @@
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
 #include "dbase/dbftable.h"
+#include "history/insurancerows.h"
 #include "insurance/insurancechecks.h"
 #include "insurance/insurancefile.h"
 #include "persian/stom.h"
@@ -50,18 +51,6 @@ struct InsurancePairWriter::Totals {
     double employer = 0, unemployment = 0, seniority = 0, marriage = 0;
 };
 
-// Everything one run gathers: totals, counts, and the notes on its values.
-struct InsurancePairWriter::Run {
-    Totals totals;
-    int men = 0, women = 0;
-    InsuranceNotes problems;
-    InsuranceNoteGroups warnings;
-    QList<InsuranceNote> rowWarnings; // of the row being read, until its insurance number is known
-    QStringList unwritten;
-    bool rowHasProblem = false;
-    void problem(int row, const FieldPlan &p, const QString &text, const QString &reason);
-};
-
 // What one mapping row does for every employee, worked out once per list.
 struct InsurancePairWriter::FieldPlan {
     enum class Kind { Fixed, Date, Mapped, Unemployment, Employer, Ignored };
@@ -84,6 +73,70 @@ struct InsurancePairWriter::FieldPlan {
             return ::cellText(reader.cell(row, column));
         return reader.cellTextAt(readingsteps::cell_address(letters, row));
     }
+};
+
+// Where the notes on a record find their values, worked out once per list:
+// by position in the plan and the table, never by name.
+struct InsurancePairWriter::NoteSources {
+    // The workbook's own text of a field the notes look at (national code,
+    // insurance number, sex) where a column feeds it, by plan position; -1: none.
+    std::array<qsizetype, RecordValues::Count> holder;
+    // The mapping row that names and describes a field's note; -1: none.
+    std::array<qsizetype, RecordValues::Count> named;
+    // The amounts as stored, by field of the employee table, and whether
+    // that field keeps numbers (else they are read from its text).
+    std::array<int, RecordValues::Count> stored;
+    std::array<bool, RecordValues::Count> numeric;
+    QList<qsizetype> sexes; // the rows whose sex is counted
+    qsizetype id1 = -1;     // the insurance number a note names its record by
+
+    NoteSources(const QList<FieldPlan> &plan, const DbfTable &table, const TotalFields &fields)
+    {
+        holder.fill(-1);
+        named.fill(-1);
+        stored.fill(-1);
+        numeric.fill(false);
+        const auto &names = RecordValues::names();
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            const FieldPlan &p = plan.at(i);
+            const auto found = std::find(names.cbegin(), names.cend(), p.upper);
+            const qsizetype f = found - names.cbegin();
+            if (found == names.cend())
+                continue;
+            if (named[f] < 0)
+                named[f] = i;
+            if (!p.warned)
+                continue;
+            if (f == RecordValues::Sex)
+                sexes.append(i);
+            if (f == RecordValues::Id1 && id1 < 0)
+                id1 = i;
+            if (p.kind == FieldPlan::Kind::Mapped && !p.letters.isEmpty())
+                holder[f] = i; // a field mapped twice is read from its last row
+        }
+        using F = RecordValues::Field;
+        for (const auto &[f, field] :
+             {std::pair{F::Days, fields.dd}, std::pair{F::Daily, fields.rooz}, std::pair{F::Monthly, fields.mah},
+              std::pair{F::Benefits, fields.maz}, std::pair{F::Insurable, fields.mash}}) {
+            stored[f] = field;
+            numeric[f] = isNumeric(table.fields().at(field).type);
+        }
+    }
+};
+
+// Everything one run gathers: totals, counts, and the notes on its values.
+struct InsurancePairWriter::Run {
+    Totals totals;
+    int men = 0, women = 0;
+    InsuranceNotes problems;
+    InsuranceNoteGroups warnings;
+    QList<InsuranceNote> rowWarnings; // of the row being read, until its insurance number is known
+    QStringList unwritten;
+    bool rowHasProblem = false;
+    std::optional<InsuranceRows> recorded; // what the record keeps of each written record
+    QList<OutputEmployee> rows;
+    std::optional<NoteSources> notes;
+    void problem(int row, const FieldPlan &p, const QString &text, const QString &reason);
 };
 
 void InsurancePairWriter::Run::problem(int row, const FieldPlan &p, const QString &text, const QString &reason)
@@ -179,6 +232,7 @@ bool InsurancePairWriter::write(const InsuranceSettings &s, const QList<MappingR
               run.unwritten,
               run.warnings,
               {}};
+    employees = std::move(run.rows);
     message = u"با موفقيت انجام شد"_s;
     return true;
 }
@@ -192,8 +246,14 @@ void InsurancePairWriter::writeEmployees(const QString &workerPath, const Workbo
     m_jalaliYear = current_jalali_year();
     m_fields = TotalFields::of(workers);
     const QList<FieldPlan> plan = planFields(workers, mapping, s, site, run);
+    QList<InsuranceRows::Field> layout;
+    for (const DbfTable::Field &f : workers.fields())
+        layout.append({f.name.toLatin1(), f.width});
+    run.recorded.emplace(layout);
+    run.notes.emplace(plan, workers, m_fields);
     const int start = s.start_no.toInt();
     const int end = endRow(s, reader, start);
+    run.rows.reserve(std::clamp(end - start + 1, 0, 1 << 16));
     progress::stage(u"خواندن رديف هاي اکسل"_s, end - start + 1);
     for (int row = start; row <= end; ++row) {
         progress::step(row - start);
@@ -318,14 +378,16 @@ void InsurancePairWriter::writeEmployee(DbfTable &table, const WorkbookReader &r
             {row, {}, {}, {}, u"همه ستونهاي اين رديف خالي است ، رديف پايان اطلاعات را بررسي کنيد"_s, {}, {}});
     table.post();
     if (anyValue && !run.rowHasProblem) {
-        addTotals(table, run.totals);
-        warnAbout(table, plan, holders, row, run);
+        // A list with a problem is never put in place, so it is never recorded.
+        run.rows.append(run.recorded->row(table.recordBytes().data()));
+        const Amounts amounts = storedAmounts(table);
+        addTotals(amounts, run.totals);
+        warnAbout(table, amounts, plan, holders, row, run);
     }
     // Each note names the record by its insurance number too.
-    const auto id1 =
-        std::find_if(plan.cbegin(), plan.cend(), [](const FieldPlan &p) { return p.upper == u"DSW_ID1"_s; });
+    const qsizetype id1 = run.notes->id1;
     for (InsuranceNote &n : run.rowWarnings) {
-        n.id1 = id1 != plan.cend() ? holders.at(id1 - plan.cbegin()).trimmed() : QString();
+        n.id1 = id1 >= 0 ? holders.at(id1).trimmed() : QString();
         run.warnings.add(n);
     }
     run.rowWarnings.clear();
@@ -365,62 +427,75 @@ void InsurancePairWriter::storeField(DbfTable &table, const FieldPlan &p, const 
         run.rowWarnings.append({row, p.name, p.descr, holder, u"اعشار دارد و گرد شد"_s, {}, {}});
 }
 
-void InsurancePairWriter::addTotals(const DbfTable &table, Totals &totals) const
+InsurancePairWriter::Amounts InsurancePairWriter::storedAmounts(const DbfTable &table) const
+{
+    auto optional = [&table](int field) { return field >= 0 ? table.storedNumber(field) : 0.0; };
+    Amounts a;
+    a.days = table.storedNumber(m_fields.dd);
+    a.monthly = table.storedNumber(m_fields.mah);
+    a.insurable = table.storedNumber(m_fields.mash);
+    a.benefits = table.storedNumber(m_fields.maz);
+    a.total = table.storedNumber(m_fields.totl);
+    a.employee = table.storedNumber(m_fields.bime);
+    a.daily = table.storedNumber(m_fields.rooz);
+    a.employer = optional(m_fields.bime20);
+    a.unemployment = optional(m_fields.bime3);
+    a.seniority = optional(m_fields.inc);
+    a.marriage = optional(m_fields.spouse);
+    return a;
+}
+
+void InsurancePairWriter::addTotals(const Amounts &a, Totals &totals)
 {
     totals.records += 1;
-    const double days = table.storedNumber(m_fields.dd);
-    totals.days += days;
-    totals.monthly += table.storedNumber(m_fields.mah);
-    totals.insurable += table.storedNumber(m_fields.mash);
-    totals.benefits += table.storedNumber(m_fields.maz);
-    totals.total += table.storedNumber(m_fields.totl);
-    totals.employee += table.storedNumber(m_fields.bime);
-    totals.daily += table.storedNumber(m_fields.rooz);
-    if (m_fields.bime20 >= 0)
-        totals.employer += table.storedNumber(m_fields.bime20);
-    if (m_fields.bime3 >= 0)
-        totals.unemployment += table.storedNumber(m_fields.bime3);
-    if (m_fields.inc >= 0)
-        totals.seniority += table.storedNumber(m_fields.inc) * days;
-    if (m_fields.spouse >= 0)
-        totals.marriage += table.storedNumber(m_fields.spouse);
+    totals.days += a.days;
+    totals.monthly += a.monthly;
+    totals.insurable += a.insurable;
+    totals.benefits += a.benefits;
+    totals.total += a.total;
+    totals.employee += a.employee;
+    totals.daily += a.daily;
+    totals.employer += a.employer;
+    totals.unemployment += a.unemployment;
+    totals.seniority += a.seniority * a.days;
+    totals.marriage += a.marriage;
 }
 
 // Counts men and women, and notes what the office should look at without
 // refusing the list for it.
-void InsurancePairWriter::warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders,
-                                    int row, Run &run) const
+void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amounts, const QList<FieldPlan> &plan,
+                                    const QStringList &holders, int row, Run &run) const
 {
-    QHash<QString, qsizetype> checked; // the workbook's own texts of the looked-at fields, by plan position
-    for (qsizetype i = 0; i < plan.size(); ++i) {
-        const FieldPlan &p = plan.at(i);
-        if (!p.warned)
-            continue;
+    const NoteSources &sources = *run.notes;
+    for (const qsizetype i : sources.sexes) {
         const QString value = holders.at(i).trimmed();
-        if (p.upper == u"DSW_SEX"_s) {
-            if (value == u"مرد"_s)
-                ++run.men;
-            else if (value == u"زن"_s)
-                ++run.women;
-        }
-        if (p.kind == FieldPlan::Kind::Mapped && !p.letters.isEmpty())
-            checked.insert(p.upper, i);
+        if (value == u"مرد"_s)
+            ++run.men;
+        else if (value == u"زن"_s)
+            ++run.women;
+    }
+    using F = RecordValues::Field;
+    RecordValues values;
+    for (const F f : {F::NatCode, F::Id1, F::Sex}) {
+        if (sources.holder[f] >= 0)
+            values.text[f] = holders.at(sources.holder[f]).trimmed();
     }
     // The amounts as written; dates and days were checked as values that
     // cannot be stored.
-    static const QStringList amounts = {u"DSW_DD"_s, u"DSW_ROOZ"_s, u"DSW_MAH"_s, u"DSW_MAZ"_s, u"DSW_MASH"_s};
-    auto value = [&](const QString &upper) -> std::optional<QString> {
-        if (const auto it = checked.constFind(upper); it != checked.constEnd())
-            return holders.at(*it).trimmed();
-        if (amounts.contains(upper) && table.hasField(upper))
-            return table.fieldText(upper).trimmed();
-        return std::nullopt;
-    };
-    for (const RecordWarning &w : employee_record_warnings(value, m_jalaliYear)) {
-        const auto p =
-            std::find_if(plan.cbegin(), plan.cend(), [&w](const FieldPlan &f) { return f.upper == w.field; });
-        const QString descr = p != plan.cend() && !p->descr.isEmpty() ? p->descr : worker_field_title(w.field);
-        run.rowWarnings.append({row, p != plan.cend() ? p->name : w.field, descr, w.text, w.reason, w.detail, {}});
+    values.text[F::Days] = table.fieldText(sources.stored[F::Days]).trimmed();
+    for (const auto &[f, number] :
+         {std::pair{F::Days, amounts.days}, std::pair{F::Daily, amounts.daily}, std::pair{F::Monthly, amounts.monthly},
+          std::pair{F::Benefits, amounts.benefits}, std::pair{F::Insurable, amounts.insurable}}) {
+        if (sources.numeric[f])
+            values.number[f] = number;
+        else
+            values.text[f] = table.fieldText(sources.stored[f]).trimmed();
+    }
+    for (const RecordWarning &w : employee_record_warnings(values, m_jalaliYear)) {
+        const qsizetype at = sources.named[w.which];
+        const FieldPlan *p = at >= 0 ? &plan.at(at) : nullptr;
+        const QString descr = p && !p->descr.isEmpty() ? p->descr : worker_field_title(w.field);
+        run.rowWarnings.append({row, p ? p->name : w.field, descr, w.text, w.reason, w.detail, {}});
     }
 }
 

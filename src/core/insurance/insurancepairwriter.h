@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/outputrecord.h"
 #include "insurance/insurancelist.h"
 
 class TDM;
@@ -26,6 +27,8 @@ public:
     // what it holds (the destination folder in result.folder).
     QString workerPath, headerPath;
     InsuranceResult result;
+    // The employee rows the record keeps, taken from the records as written.
+    QList<OutputEmployee> employees;
 
 private:
     struct Site {
@@ -33,6 +36,7 @@ private:
     };
     struct Totals;
     struct FieldPlan;
+    struct NoteSources;
     struct Run;
 
     // Fields of the employee table that the totals read, by number.
@@ -40,6 +44,11 @@ private:
         int dd = -1, mah = -1, mash = -1, maz = -1, totl = -1, bime = -1, rooz = -1;
         int bime20 = -1, bime3 = -1, inc = -1, spouse = -1; // optional
         static TotalFields of(const DbfTable &table);
+    };
+    // A record's amounts as stored, each read once for the totals and the notes.
+    struct Amounts {
+        double days = 0, monthly = 0, insurable = 0, benefits = 0, total = 0, employee = 0, daily = 0;
+        double employer = 0, unemployment = 0, seniority = 0, marriage = 0;
     };
 
     TDM &m_dm;
@@ -57,8 +66,9 @@ private:
                         const InsuranceSettings &s, const Site &site, Run &run);
     void writeEmployee(DbfTable &table, const WorkbookReader &reader, const QList<FieldPlan> &plan, int row, Run &run);
     void storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const;
-    void addTotals(const DbfTable &table, Totals &totals) const;
-    void warnAbout(const DbfTable &table, const QList<FieldPlan> &plan, const QStringList &holders, int row,
-                   Run &run) const;
+    Amounts storedAmounts(const DbfTable &table) const;
+    static void addTotals(const Amounts &amounts, Totals &totals);
+    void warnAbout(const DbfTable &table, const Amounts &amounts, const QList<FieldPlan> &plan,
+                   const QStringList &holders, int row, Run &run) const;
     void writeHeader(const QString &path, const InsuranceSettings &settings, const Site &site, const Totals &totals);
 };

@@ -101,6 +101,23 @@ OutputEmployee employee(const QString &no, qint64 days, qint64 wage, const QStri
     return e;
 }
 
+// The values of an insurance list's rows, row by row; false after a failed comparison.
+bool sameRows(const QList<OutputEmployee> &got, const QList<OutputEmployee> &expected)
+{
+    [&] {
+        QCOMPARE(got.size(), expected.size());
+        for (qsizetype i = 0; i < got.size(); ++i) {
+            QCOMPARE(got[i].insurance_no, expected[i].insurance_no);
+            QCOMPARE(got[i].national_code, expected[i].national_code);
+            QCOMPARE(got[i].name, expected[i].name);
+            QCOMPARE(got[i].days, expected[i].days);
+            QCOMPARE(got[i].monthly_wage, expected[i].monthly_wage);
+            QCOMPARE(got[i].insurable, expected[i].insurable);
+        }
+    }();
+    return !QTest::currentTestFailed();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(OutputEmployee)
@@ -116,6 +133,7 @@ private slots:
     void comparison();
     void boardCells();
     void rowsKeptWhole();
+    void rowsAreTheFileAsWritten();
     void upgradeAddsTheRecordOnce();
 };
 
@@ -309,18 +327,30 @@ void TestOutputHistory::rowsKeptWhole()
         {u"1"_s, {}, u"x\U0001F600y"_s, -1, -2, -3, u"12\t34\n"_s, -4},
     };
     const QList<OutputEmployee> back = HistoryStore::unpackRows(HistoryStore::packRows(rows));
-    QCOMPARE(back.size(), rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        QCOMPARE(back[i].insurance_no, rows[i].insurance_no);
-        QCOMPARE(back[i].national_code, rows[i].national_code);
-        QCOMPARE(back[i].name, rows[i].name);
-        QCOMPARE(back[i].days, rows[i].days);
-        QCOMPARE(back[i].monthly_wage, rows[i].monthly_wage);
-        QCOMPARE(back[i].insurable, rows[i].insurable);
+    if (!sameRows(back, rows))
+        return;
+    for (qsizetype i = 0; i < rows.size(); ++i)
         QCOMPARE(back[i].amount, rows[i].amount);
-    }
     QCOMPARE(back[0].account, rows[0].account);
     QCOMPARE(back[2].account, u"12 34 "_s);
+}
+
+// The list's rows are recorded from the records as the writer posts them:
+// they are what a read of the written file gives (Iran System names, amounts
+// rounded as stored), and the pair is recorded whole.
+void TestOutputHistory::rowsAreTheFileAsWritten()
+{
+    Fixture f;
+    f.insurance(u"140308"_s, TestFolder::testData(u"insurance/payroll.xlsx"_s), 7);
+    HistoryStore store(f.dm());
+    const auto worker = store.latest(2, outputkind::insurance, u"140308"_s);
+    QVERIFY(worker && store.latest(2, outputkind::insuranceHeader, u"140308"_s));
+    const QList<OutputEmployee> recorded = store.employees(worker->id);
+    const QList<OutputEmployee> read = OutputHistory::insuranceEmployees(worker->path);
+    QCOMPARE(recorded.size(), 4);
+    if (!sameRows(recorded, read))
+        return;
+    QVERIFY(recorded[0].name.contains(nameSeparator) && recorded[0].name.size() > 2);
 }
 
 void TestOutputHistory::upgradeAddsTheRecordOnce()

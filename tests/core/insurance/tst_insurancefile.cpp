@@ -29,8 +29,10 @@ struct OpenPair {
 QStringList notesOn(const QString &field, const QString &text)
 {
     QStringList out;
-    auto value = [&](const QString &f) { return f == field ? std::optional<QString>(text) : std::nullopt; };
-    for (const RecordWarning &w : employee_record_warnings(value, 1405))
+    RecordValues values;
+    const auto &names = RecordValues::names();
+    values.text[std::find(names.cbegin(), names.cend(), field) - names.cbegin()] = text;
+    for (const RecordWarning &w : employee_record_warnings(values, 1405))
         out << w.field + u' ' + w.reason;
     return out;
 }
@@ -52,7 +54,9 @@ QStringList states(const InsuranceFileTotals &t)
 {
     QStringList out;
     for (const InsuranceTotal &l : t.labels)
-        out << (l.state == InsuranceTotal::State::Equal ? u"="_s : l.state == InsuranceTotal::State::Differs ? u"x"_s : u"-"_s);
+        out << (l.state == InsuranceTotal::State::Equal     ? u"="_s
+                : l.state == InsuranceTotal::State::Differs ? u"x"_s
+                                                            : u"-"_s);
     return out;
 }
 
@@ -154,9 +158,9 @@ private slots:
         QStringList found;
         for (const InsuranceNote &n : insurance_file_warnings(faults.worker))
             found << QString::number(n.row) + u' ' + n.field + u' ' + n.text;
-        QCOMPARE(found, (QStringList{u"2 PER_NATCOD 0012345678"_s, u"3 DSW_ID1 1234567"_s, u"4 DSW_DD 32"_s,
-                                     u"5 DSW_SEX M"_s, u"6 DSW_BDATE 14021230"_s, u"7 DSW_MAH 29000000"_s,
-                                     u"8 DSW_MASH 30000000"_s}));
+        QCOMPARE(found,
+                 (QStringList{u"2 PER_NATCOD 0012345678"_s, u"3 DSW_ID1 1234567"_s, u"4 DSW_DD 32"_s, u"5 DSW_SEX M"_s,
+                              u"6 DSW_BDATE 14021230"_s, u"7 DSW_MAH 29000000"_s, u"8 DSW_MASH 30000000"_s}));
     }
 
     // Dates in every form real files carry, read as Jalali days.
