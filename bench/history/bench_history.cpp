@@ -120,6 +120,7 @@ double takingRows(const QString &worker, qsizetype &count)
     for (int at = 32; at < headerLength && b.at(at) != 0x0D; at += 32)
         fields.append({b.mid(at, 11).split('\0').first(), uchar(b.at(at + 16))});
     QList<OutputEmployee> rows;
+    rows.reserve(count32); // as the writer does
     const double seconds = timed([&] {
         const InsuranceRows layout(fields);
         for (int r = 0; r < count32; ++r)

@@ -3,6 +3,7 @@
 #include "persian/codepage1256.h"
 
 #include <QList>
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +42,18 @@ QString controlProblem(char32_t u)
     return u"حرف کنترلي "_s + codeOf(u) + (name.isEmpty() ? QString() : u" ("_s + name + u')') + u" دارد"_s;
 }
 
+// Whether the code page writes a character of the basic plane as itself or
+// a close one rather than a "?". Asked for every letter of every text of a
+// list, so each character's answer is kept once it is known.
+bool encodable(char16_t u)
+{
+    thread_local std::array<signed char, 0x10000> known{}; // 0: not asked yet, 1: yes, -1: no
+    signed char &k = known[u];
+    if (k == 0)
+        k = cp1256::encode(QString(QChar(u))) == "?" ? -1 : 1;
+    return k > 0;
+}
+
 } // namespace
 
 QString control_character_problem(const QString &text)
@@ -69,7 +82,7 @@ QString dos_text_problem(const QString &text)
             return u"نويسه نامرئي "_s + codeOf(u) + u" دارد که در فايل بيمه حرف ديگري خوانده مي شود"_s;
         // The code page's own bytes and the close characters it writes for
         // Persian digits and letter forms pass; anything else would be a "?".
-        if (u != u'?' && (u > 0xFFFF || cp1256::encode(QString(QChar(char16_t(u)))) == "?"))
+        if (u != u'?' && (u > 0xFFFF || !encodable(char16_t(u))))
             return u"نويسه "_s + codeOf(u) + u" دارد که در کد صفحه فايل بيمه نيست"_s;
     }
     return {};
