@@ -11,6 +11,9 @@ namespace {
 // A list names the same few hundred people and titles over and over; past
 // this many distinct texts the kept ones are dropped and gathered again.
 constexpr qsizetype kMaxKeptTexts = 8192;
+// Texts seen once (by their hash) before one is kept: a payslip's name or
+// amount in words comes once and would only crowd the kept ones out.
+constexpr qsizetype kMaxSeenTexts = 65536;
 
 // The characters the digit table holds: what numbers, codes, dates and
 // account numbers are written with.
@@ -133,14 +136,23 @@ const ReportShapedText &ReportTextShaper::shape(const QFont &font, const QString
         if (it == m_digits.end())
             it = m_digits.insert(fontKey, makeDigitTable(font));
         if (!layDigits(**it, text, option, width, lineGap))
-            m_digitText = shapeFully(font, text, option, width, lineGap);
+            m_scratch = shapeFully(font, text, option, width, lineGap);
         // Numbers are mostly distinct: kept, they would push the names out.
-        return m_digitText;
+        return m_scratch;
     }
     TextKey key{text, fontKey, optionKey(option), width, lineGap};
     auto it = m_texts.constFind(key);
     if (it != m_texts.constEnd())
         return *it;
+    // Kept from its second time on.
+    const size_t seen = qHash(key, 0);
+    if (!m_seen.contains(seen)) {
+        if (m_seen.size() >= kMaxSeenTexts)
+            m_seen.clear();
+        m_seen.insert(seen);
+        m_scratch = shapeFully(font, text, option, width, lineGap);
+        return m_scratch;
+    }
     if (m_texts.size() >= kMaxKeptTexts)
         m_texts.clear();
     return *m_texts.insert(std::move(key), shapeFully(font, text, option, width, lineGap));
@@ -249,9 +261,9 @@ bool ReportTextShaper::layDigits(const DigitTable &table, const QString &text, c
     run.setRawFont(table.rawFont);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    m_digitText.runs = {run};
+    m_scratch.runs = {run};
     // Summed as the layout sums its lines, to the last bit.
-    m_digitText.height = qMax(0.0, (table.lineHeight + lineGap) - lineGap);
-    m_digitText.lines = {{left, left + advance / 64.0, baseline, table.descent / 64.0}};
+    m_scratch.height = qMax(0.0, (table.lineHeight + lineGap) - lineGap);
+    m_scratch.lines = {{left, left + advance / 64.0, baseline, table.descent / 64.0}};
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QRawFont>
+#include <QSet>
 #include <QString>
 #include <QTextOption>
 #include <array>
@@ -28,8 +29,8 @@ struct ReportShapedText {
 };
 
 // Lays out the texts of a report once each. A list repeats a few names and
-// titles on every row: each distinct text (with its font, box width and text
-// option) is shaped once and its glyphs kept. Numbers, codes and dates (ASCII
+// titles on every row: each text that comes again (with its font, box width
+// and text option) is shaped once more and its glyphs kept. Numbers, codes and dates (ASCII
 // digits, with single separators between them) take their glyphs and advances
 // from a table of the font, with no shaping: each font's table is learnt from
 // the shaper once, on every triple of those characters, and a font whose
@@ -94,8 +95,9 @@ private:
 
     QHash<TextKey, ReportShapedText> m_texts;
     QHash<FontKey, std::shared_ptr<DigitTable>> m_digits;
-    ReportShapedText m_digitText; // the last digit text
-    QList<int> m_indexes;         // its characters' places in the table
+    QSet<size_t> m_seen;        // the texts shaped once and not kept
+    ReportShapedText m_scratch; // the last text not kept
+    QList<int> m_indexes;       // a digit text's characters by their place in the table
 
     static std::shared_ptr<DigitTable> makeDigitTable(const QFont &font);
     static bool learnPairs(DigitTable &table, const QFont &font, const QString &text, const QTextOption &option);

@@ -181,7 +181,7 @@ void TestReportTextShaper::keptTextsFollowTheirBox()
                                                       {option(Qt::AlignHCenter, true), 1200},
                                                       {option(Qt::AlignRight | Qt::AlignAbsolute, true, true), 300},
                                                       {option(Qt::AlignLeft | Qt::AlignAbsolute, false), 1200}};
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 3; ++round) { // shaped, kept, then taken from the kept ones
         for (const auto &[o, width] : boxes) {
             QCOMPARE(describe(shaper.shape(font, name, o, width, 0)),
                      describe(ReportTextShaper::shapeFully(font, name, o, width, 0)));
