@@ -118,8 +118,15 @@ RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> 
         }
         outcome.id = store.insert(r, employees);
     } catch (const AppError &e) {
-        outcome.warning = u"فايل "_s + pathForMessage(r.path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + e.message();
+        outcome.warning = notRecorded(r.path, e.message()).warning;
     }
+    return outcome;
+}
+
+RecordOutcome OutputHistory::notRecorded(const QString &path, const QString &reason)
+{
+    RecordOutcome outcome;
+    outcome.warning = u"فايل "_s + pathForMessage(path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + reason;
     return outcome;
 }
 

@@ -49,6 +49,8 @@ private slots:
     void emptyListIsNoSuccess();
     void stoppedRunWritesNothing();
     void endRowDetected();
+    void leftOutNoteIsCapped_data();
+    void leftOutNoteIsCapped();
 };
 
 void TestBankTransfer::twoWorkshops()
@@ -267,6 +269,28 @@ void TestBankTransfer::endRowDetected()
             QVERIFY(e.message().contains(QString::fromUtf16(c.setting)));
         }
     }
+}
+
+// A sheet of thousands of unpaid rows names the first 50 and counts the rest.
+void TestBankTransfer::leftOutNoteIsCapped_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("fifty") << 50 << u"کارگاه 1 رديف 50"_s;
+    QTest::newRow("fifty three") << 53 << u"کارگاه 1 رديف 50 ، و 3 مورد ديگر"_s;
+}
+
+void TestBankTransfer::leftOutNoteIsCapped()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, end);
+    PaymentList list;
+    for (int r = 1; r <= rows; ++r)
+        list.leftOut.append({1, r});
+    const QString note = list.leftOutNote();
+    QVERIFY2(note.startsWith(u"%1 کارمند"_s.arg(rows)), qPrintable(note));
+    QVERIFY2(note.endsWith(end), qPrintable(note));
+    QCOMPARE(note.count(u"کارگاه 1 رديف"_s), 50);
 }
 
 QTEST_GUILESS_MAIN(TestBankTransfer)
