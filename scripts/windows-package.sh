@@ -9,13 +9,13 @@ dest=${2:?destination folder, e.g. dist/payroll}
 
 rm -rf "$dest"
 mkdir -p "$dest"
-cp "$src/payroll.exe" "$src/payroll-cli.exe" "$dest/"
+cp "$src/payroll.exe" "$src/payroll-cli.exe" "$src/payroll-cli-full.exe" "$dest/"
 # The data the program reads beside itself; the tests and benchmarks stay behind.
 for entry in bime reports help 1390 translations BMIPYROL.DBF payroll.db; do
   [ -e "$src/$entry" ] && cp -r "$src/$entry" "$dest/"
 done
 
-windeployqt6 --release --no-compiler-runtime --translations fa "$dest/payroll.exe" "$dest/payroll-cli.exe"
+windeployqt6 --release --no-compiler-runtime --translations fa "$dest/payroll.exe" "$dest/payroll-cli.exe" "$dest/payroll-cli-full.exe"
 
 # The MinGW and library DLLs, walked until nothing new turns up (Windows' own
 # DLLs, under /c/Windows, stay out).

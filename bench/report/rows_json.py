@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads the benchmark workbook's payment columns (bench/bank/workshop.sql's
-mapping) into the bank list's dataset as JSON, for the ReportLab peer and for
+mapping) into the bank list's dataset as JSON, with the workshop's name and
+employer as bench/bank/workshop.sql gives them, for the ReportLab peer and for
 bench_report: rows with a positive net amount, as the payment list keeps them.
     rows_json.py BOOK.xlsx OUT.json"""
 import json
@@ -25,7 +26,8 @@ def main():
         if not isinstance(amount, (int, float)) or amount <= 0 or r[0] is None:
             continue
         rows.append({"شماره پرسنلي": text(r[0]), "نام": text(r[2]), "نام خانوادگي": text(r[3]),
-                     "نام پدر": text(r[4]), "حساب": text(r[1]), "شماره کارت": text(r[22]), "مبلغ": amount})
+                     "نام پدر": text(r[4]), "حساب": text(r[1]), "شماره کارت": text(r[22]), "مبلغ": amount,
+                     "نام کارگاه": "کارگاه محک", "نام کارفرما": ""})
     with open(sys.argv[2], "w", encoding="utf-8") as f:
         json.dump({"frxDBDataset1": rows}, f, ensure_ascii=False)
 

@@ -4,6 +4,7 @@
 #include "bank/banktext.h"
 #include "base/apperror.h"
 #include "cliinput.h"
+#include "clireport.h"
 #include "command.h"
 #include "data/messages.h"
 #include "data/tdm.h"

@@ -4,6 +4,7 @@
 #include "cliinput.h"
 #include "command.h"
 #include "data/messages.h"
+#include "data/tdm.h"
 #include "dbase/dbfdataset.h"
 #include "dbase/dbftable.h"
 #include "insurance/insuranceexport.h"
@@ -50,8 +51,12 @@ int exportDbf(CliContext &context)
     const QFileInfo target(out);
     if (!QDir().mkpath(target.absolutePath()))
         throw AppError(u"پوشه مقصد ساخته نشد : "_s + pathForMessage(target.absolutePath()));
+    // On record as soon as it is in place; a failure to record is a warning.
+    const auto placed = [&](const QString &path) {
+        showRecordWarning(insuranceexport::recordExport(DM(), source.absoluteFilePath(), path));
+    };
     const QString written =
-        ExportDataSet2XLSX(data, target.fileName(), sheet, hdrs, convert, target.absolutePath(), password);
+        ExportDataSet2XLSX(data, target.fileName(), sheet, hdrs, convert, target.absolutePath(), password, placed);
     if (written.isEmpty())
         return 1;
     printOut(written);
@@ -61,6 +66,6 @@ int exportDbf(CliContext &context)
 const CliCommandRegistration exportDbfCommand(
     {u"export-dbf"_s,
      u"export-dbf FILE.dbf --out FILE.xlsx|FILE.xls [--titles insurance] [--decode FIELD,...] [--password-file F] [--yes]"_s,
-     false, exportDbf});
+     true, exportDbf}); // the database: the export is put on record
 
 } // namespace

@@ -3,13 +3,12 @@
 #include "base/apperror.h"
 #include "cliinput.h"
 #include "command.h"
+#include "coverletterpdf.h"
 #include "data/messages.h"
 #include "data/tdm.h"
 #include "history/outputrecord.h"
 #include "historyoptions.h"
-#include "insurance/coverletter.h"
 #include "insurance/insurancelist.h"
-#include "report/report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,16 +88,14 @@ int insurance(CliContext &context)
         s.password = promptPasswordIfNeeded(s.excel_file, s.password);
     // The letter's template is looked at before anything is written: a missing
     // one would otherwise be found only after the pair is in place.
-    Report letter;
+    std::unique_ptr<CoverLetterPdf> letter;
     if (!letterPdf.isEmpty())
-        letter.loadTemplate(cover_letter_template(DM()));
+        letter = CoverLetterPdf::open();
     if (!list.generate(s))
         return 1;
     printOut(list.lastResult.summary().replace(u"\r\n"_s, u"\n"_s));
-    if (!letterPdf.isEmpty()) {
-        letter.setDataset(cover_letter_dataset(DM(), list, site));
-        letter.exportPdf(letterPdf);
-        warnOverflows(letter);
+    if (letter) {
+        letter->print(list, site, letterPdf);
         recordWritten(outputkind::letter, site, s.ym, letterPdf);
         printOut(letterPdf);
     }

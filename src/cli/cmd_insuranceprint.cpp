@@ -1,6 +1,7 @@
 // payroll-cli insurance-print: the printout of an insurance file pair, as a PDF.
 
 #include "base/apperror.h"
+#include "clireport.h"
 #include "command.h"
 #include "data/messages.h"
 #include "data/tdm.h"

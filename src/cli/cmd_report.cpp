@@ -1,6 +1,7 @@
 // payroll-cli report: any template filled from datasets given as JSON, to PDF.
 
 #include "base/apperror.h"
+#include "clireport.h"
 #include "command.h"
 #include "data/messages.h"
 #include "data/tdm.h"

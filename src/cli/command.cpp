@@ -1,7 +1,6 @@
 #include "command.h"
 
 #include "base/apperror.h"
-#include "report/report.h"
 
 #include <cstdio>
 
@@ -89,10 +88,4 @@ void printRow(const QStringList &fields)
     for (const QString &f : fields)
         out << printable(f);
     printOut(out.join(u'\t'));
-}
-
-void warnOverflows(const Report &report)
-{
-    for (const ReportOverflow &o : report.overflows())
-        printErr(u"هشدار : "_s + o.message());
 }

@@ -39,9 +39,5 @@ void printErr(const QString &line);
 // A text as one field of tab-separated output: control characters and the
 // backslash escaped, so that no value can forge a column or a line.
 QString printable(const QString &text);
-class Report;
-// A warning on standard error for each text of the report's last layout that
-// did not fit its box (printed past it, or shortened).
-void warnOverflows(const Report &report);
 // One line of tab-separated output, every field made printable.
 void printRow(const QStringList &fields);

@@ -7,9 +7,12 @@
 #include "data/startup.h"
 #include "data/tdm.h"
 #include "terminalprogress.h"
+#include "wholetool.h"
 
 #include <QCoreApplication>
+#ifndef PAYROLL_CLI_FRONT
 #include <QGuiApplication>
+#endif
 #include <memory>
 #include <new>
 
@@ -72,6 +75,13 @@ int run(QStringList args, CliDialogs &dialogs, TDM &dm)
     return 2;
 }
 
+#ifdef PAYROLL_CLI_FRONT
+// What draws or reaches a server is handed to the whole tool before this.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
+{
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+#else
 // Drawing a report (fonts, text shaping, PDF) needs a graphics application;
 // the other commands start without one. A PDF is drawn off screen.
 bool paints(int argc, char *argv[])
@@ -108,11 +118,16 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     return std::make_unique<QGuiApplication>(argc, argv);
 }
+#endif
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+#ifdef PAYROLL_CLI_FRONT
+    if (needsWholeTool(argc, argv))
+        return runWholeTool(argc, argv);
+#endif
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(u"payroll-cli"_s);
     QStringList args = QCoreApplication::arguments().mid(1);

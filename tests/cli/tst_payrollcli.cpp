@@ -146,6 +146,35 @@ private slots:
         QVERIFY(r.out.isEmpty() && r.err.contains(u"usage"_s));
     }
 
+    void lightFrontHandsOverWhatDraws()
+    {
+        // Every command is listed and runs from payroll-cli, but only the ones
+        // that draw or reach a server load QtGui or QtNetwork.
+        Run r = cli({u"help"_s});
+        QVERIFY(r.out.contains(u"\n  report "_s) && r.out.contains(u"\n  update "_s));
+        r = cli({u"report"_s, u"--help"_s});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith(u"usage: payroll-cli [--program-folder DIR] report "_s));
+        r = cli({u"insurance-print"_s, u"none.dbf"_s});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.startsWith(u"فايل PDF بايد داده شود (--pdf)"_s));
+#ifdef Q_OS_LINUX
+        const auto loaded = [](const QStringList &args) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"LD_DEBUG"_s, u"files"_s);
+            p.setProcessEnvironment(env);
+            p.start(cliPath(), args);
+            p.waitForFinished();
+            return QString::fromLocal8Bit(p.readAllStandardError());
+        };
+        const QString light = loaded({u"version"_s});
+        QVERIFY(light.contains(u"libQt6Core"_s));
+        QVERIFY(!light.contains(u"libQt6Gui"_s) && !light.contains(u"libQt6Network"_s));
+        QVERIFY(loaded({u"report"_s, u"--help"_s}).contains(u"libQt6Gui"_s));
+#endif
+    }
+
     void upgradeRefusesAMissingDatabase()
     {
         QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "clirun.h"
 #include "pythonrun.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -92,7 +93,8 @@ private slots:
         CliRun r = runCli(withFolder(m_folder, {u"--yes"_s, u"insurance"_s, u"--site"_s, u"1"_s, u"--dest"_s, pair}));
         QVERIFY2(r.status == 0, qPrintable(r.err));
         const QString out = dest.filePath(u"x/list.txt"_s);
-        r = runCli({u"export-dbf"_s, pair + u"/dskwor00.dbf"_s, u"--out"_s, out, u"--titles"_s, u"insurance"_s});
+        r = runCli(withFolder(
+            m_folder, {u"export-dbf"_s, pair + u"/dskwor00.dbf"_s, u"--out"_s, out, u"--titles"_s, u"insurance"_s}));
         QVERIFY2(r.status == 0, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), out + u".xlsx"_s);
         const PythonRun book = readWorkbookBack(out + u".xlsx"_s);
@@ -115,7 +117,28 @@ private slots:
         QVERIFY(titled);
         QVERIFY(found);
 
-        r = runCli({u"export-dbf"_s, pair + u"/dskwor00.dbf"_s, u"--out"_s, out + u".xlsx"_s});
+        // On record as an export, with the workbook's own hash, and the
+        // workshop, month, employees and insurable total of the pair's header.
+        QFile written(out + u".xlsx"_s);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QString hash =
+            QString::fromLatin1(QCryptographicHash::hash(written.readAll(), QCryptographicHash::Sha256).toHex());
+        auto history = [this](const QString &kind) {
+            const CliRun h = runCli(withFolder(m_folder, {u"history"_s, u"--kind"_s, kind}));
+            return h.out.trimmed().split(u'\n').mid(1); // after the header line
+        };
+        const QStringList exports = history(u"export"_s), lists = history(u"insurance"_s);
+        QCOMPARE(exports.size(), 1);
+        QVERIFY(!lists.isEmpty());
+        // time, workshop, ym, kind, bank, employees, total, sha256, path
+        const QStringList e = exports.first().split(u'\t'), list = lists.last().split(u'\t');
+        QCOMPARE(e.at(8), out + u".xlsx"_s);
+        QCOMPARE(e.at(7), hash);
+        QCOMPARE(e.at(3), u"export"_s);
+        QCOMPARE(e.mid(1, 2), list.mid(1, 2)); // workshop 1 and its month
+        QCOMPARE(e.mid(5, 2), list.mid(5, 2)); // employees and insurable total
+
+        r = runCli(withFolder(m_folder, {u"export-dbf"_s, pair + u"/dskwor00.dbf"_s, u"--out"_s, out + u".xlsx"_s}));
         QCOMPARE(r.status, 1); // the file exists and nobody said Yes
     }
 

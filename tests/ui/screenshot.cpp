@@ -7,10 +7,11 @@
 // one more, the column mapping form over the sample workbook, its pairs made
 // by the suggestion; with one more, the payroll form as the payslips; with one
 // more, the insurance file viewer over the pair of the insurance form's run;
-// with two more, the settings dialog and the guide at the insurance form's section.
+// with two more, the settings dialog and the guide at the insurance form's section;
+// with one more, the home tab's month board over a year of records.
 //     payroll_screenshot <file.png> [<insurance.png> [<site.png> <site-detail.png> <bank.png> <bank-detail.png>
 //                        [<bankrep.png> [<preview.png> <designer.png> [<mapping.png> [<payslips.png>
-//                        [<bimefile.png> [<settings.png> <help.png>]]]]]]]]
+//                        [<bimefile.png> [<settings.png> <help.png> [<home.png>]]]]]]]]]
 
 #include "bimefile/frmbimefile.h"
 #include "data/tdm.h"
@@ -23,6 +24,9 @@
 #include "frmsettings.h"
 #include "guidialogs.h"
 #include "helpwindow.h"
+#include "history/historystore.h"
+#include "history/monthboard.h"
+#include "home/homepage.h"
 #include "insurance/coverletter.h"
 #include "mapping/frmexcelmapping.h"
 #include "programlook.h"
@@ -38,6 +42,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -75,6 +80,42 @@ bool shootMapping(TfrmMain &window, const char *file)
     form->cxButton3->click();
     form->btnSuggest->click();
     QTest::qWait(200);
+    return window.grab().save(QString::fromLocal8Bit(file));
+}
+
+// The home tab over a year of the sample workshop's record: its lists, bank
+// files and payroll lists month by month, one bank file changed since written,
+// and the chart of its insurable totals and headcount.
+bool shootHome(TfrmMain &window, const char *file)
+{
+    HistoryStore store(DM());
+    const QStringList months = MonthBoard::monthsEnding(MonthBoard::currentYm(), HomePage::boardMonths);
+    for (int i = 0; i < months.size(); ++i) {
+        OutputRecord r;
+        r.site_code = 1;
+        r.ym = months.at(i);
+        r.written_at = u"2026-01-01T00:00:00Z"_s;
+        r.path = u"/office/1/"_s + r.ym + u"/dskwor00.dbf"_s;
+        r.sha256 = u"00"_s;
+        r.kind = outputkind::insurance;
+        r.employees = 9 + i / 3;
+        r.insurable = qint64(r.employees) * (110000000 + 2500000 * i);
+        store.insert(r, {});
+        if (i == months.size() - 1)
+            break; // this month's bank file and payroll list are still to come
+        r.kind = outputkind::bank;
+        r.bank_name = u"ملت"_s;
+        r.total = *r.insurable * 9 / 10;
+        const qint64 bank = store.insert(r, {});
+        if (i == months.size() - 3)
+            store.setStates({{bank, u"changed"_s}});
+        r.kind = outputkind::paylist;
+        store.insert(r, {});
+    }
+    window.findChild<QTabWidget *>()->setCurrentIndex(0);
+    window.homePage()->reload();
+    window.homePage()->showChart(1);
+    QTest::qWait(300);
     return window.grab().save(QString::fromLocal8Bit(file));
 }
 
@@ -192,5 +233,8 @@ int main(int argc, char *argv[])
         return 1;
     helpWindow()->resize(760, 560);
     QTest::qWait(300);
-    return helpWindow()->grab().save(QString::fromLocal8Bit(argv[14])) ? 0 : 1;
+    if (!helpWindow()->grab().save(QString::fromLocal8Bit(argv[14])))
+        return 1;
+    helpWindow()->close();
+    return argc < 16 || shootHome(window, argv[15]) ? 0 : 1;
 }

@@ -193,6 +193,24 @@ private slots:
         QCOMPARE(title, u"تایید"_s);
         setDialogProvider(previous);
     }
+
+    // The plain question (overwrite an exported workbook?) is No when closed
+    // with Esc or its close box, never Yes.
+    void plainQuestionClosedIsNo()
+    {
+        GuiDialogs gui;
+        for (bool escape : {true, false}) {
+            QTimer::singleShot(0, [escape] {
+                QWidget *box = QApplication::activeModalWidget();
+                QVERIFY(box);
+                if (escape)
+                    QTest::keyClick(box, Qt::Key_Escape);
+                else
+                    box->close();
+            });
+            QVERIFY(!gui.plainConfirm(u"رونويسي شود؟"_s));
+        }
+    }
 };
 
 QTEST_MAIN(TestMessDlgs)

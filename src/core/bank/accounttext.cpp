@@ -14,7 +14,7 @@ using digitfield::shown;
 namespace {
 
 // What a row's account or card is, and the line naming it when it cannot be written.
-QString accountProblem(const PaymentRow &r, const QString &original, const QString &folded, bool card)
+QString accountProblem(const PaymentRecord &r, const QString &original, const QString &folded, bool card)
 {
     const QString field = card ? u"شماره کارت (BANK_KART)"_s : u"شماره حساب (BANK_ACC)"_s;
     const QString where = r.where() + u" : "_s + field;
@@ -29,6 +29,18 @@ QString accountProblem(const PaymentRow &r, const QString &original, const QStri
     if (!isDigits(folded))
         return where + u" فقط بايد رقم باشد : "_s + quotedValue(shown(original));
     return {};
+}
+
+// Plain ASCII digits are already as the file takes them, and no IBAN.
+bool plainDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -55,23 +67,26 @@ bool ibanChecks(const QString &foldedText)
 QStringList checkPayments(PaymentList &list, bool cards)
 {
     QStringList problems;
-    const QList<PaymentRow> &rows = std::as_const(list.list);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const PaymentRow &r = rows.at(i);
-        const QString account = digitfield::folded(r.acc_no);
-        if (const QString p = accountProblem(r, r.acc_no, account, false); !p.isEmpty())
-            problems << p;
-        if (account != r.acc_no)
-            list.list[i].acc_no = account;
-        if (!cards)
-            continue;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const PaymentRecord r = list.at(i);
+        const bool accountPlain = plainDigits(r.acc_no());
         // A card is not every employee's: an empty one is left blank.
-        const PaymentRow &row = rows.at(i); // the account's change may have moved the list
-        const QString card = digitfield::folded(row.kart_no);
-        if (const QString p = card.isEmpty() ? QString() : accountProblem(row, row.kart_no, card, true); !p.isEmpty())
+        const bool cardPlain = !cards || r.kart_no().isEmpty() || plainDigits(r.kart_no());
+        if (accountPlain && cardPlain)
+            continue;
+        const QString account = r.acc_no().toString(), card = r.kart_no().toString();
+        const QString foldedAccount = digitfield::folded(account);
+        if (const QString p = accountProblem(r, account, foldedAccount, false); !p.isEmpty())
             problems << p;
-        if (card != row.kart_no)
-            list.list[i].kart_no = card;
+        const QString foldedCard = cards ? digitfield::folded(card) : card;
+        if (const QString p = foldedCard.isEmpty() || !cards ? QString() : accountProblem(r, card, foldedCard, true);
+            !p.isEmpty())
+            problems << p;
+        // The record is not read after this: a change may move the list's rows.
+        if (foldedAccount != account)
+            list.setText(i, PaymentList::AccNo, foldedAccount);
+        if (foldedCard != card)
+            list.setText(i, PaymentList::KartNo, foldedCard);
     }
     return problems;
 }

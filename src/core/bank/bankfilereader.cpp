@@ -285,24 +285,24 @@ BankFileContents readTextFile(const TextLayout &layout, const QByteArray &bytes)
 QStringList compareWithList(const BankFileContents &file, const PaymentList &list)
 {
     QStringList problems = file.problems;
-    if (file.payments.size() != list.list.size())
-        problems << u"فايل %1 پرداخت دارد ، ليست %2"_s.arg(file.payments.size()).arg(list.list.size());
+    if (file.payments.size() != list.size())
+        problems << u"فايل %1 پرداخت دارد ، ليست %2"_s.arg(file.payments.size()).arg(list.size());
     if (file.total != list.amt_sum)
         problems << u"جمع مبالغ فايل %1 است ، جمع ليست %2"_s.arg(file.total).arg(list.amt_sum);
-    for (qsizetype i = 0; i < file.payments.size() && i < list.list.size(); ++i) {
+    for (qsizetype i = 0; i < file.payments.size() && i < list.size(); ++i) {
         const BankFileContents::Payment &p = file.payments.at(i);
-        const PaymentRow &r = list.list.at(i);
-        QString expected = r.acc_no;
+        const PaymentRecord r = list.at(i);
+        QStringView expected = r.acc_no();
         if (file.zeroPaddedAccounts) {
             while (expected.startsWith(u'0'))
-                expected.remove(0, 1);
+                expected = expected.sliced(1);
         }
-        if (p.account != expected || p.amount != r.amt)
+        if (p.account != expected || p.amount != r.amt())
             problems << u"سطر %1 : حساب %2 مبلغ %3 ، در ليست (%4) حساب %5 مبلغ %6"_s.arg(p.line)
                             .arg(quotedValue(p.account))
                             .arg(p.amount)
-                            .arg(r.where(), quotedValue(r.acc_no))
-                            .arg(r.amt);
+                            .arg(r.where(), quotedValue(r.acc_no().toString()))
+                            .arg(r.amt());
     }
     return problems;
 }

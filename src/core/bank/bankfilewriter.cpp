@@ -6,9 +6,9 @@
 #include "data/messages.h"
 #include "data/stagedoutput.h"
 #include "data/tdm.h"
+#include "data/writeall.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -103,30 +103,6 @@ QString BankFileWriter::chooseFile(const BankFormat &format, const BankFileInput
     return QFileInfo(path).absoluteFilePath();
 }
 
-namespace {
-
-// The text formats' bytes at the staging path, unbuffered, so that a full disk
-// is reported at once with the system's reason.
-void writeText(const QString &staged, const QByteArray &bytes)
-{
-    QFile file(staged);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw AppError(file.errorString());
-    // A disk that fills takes part of a write and says nothing; the system
-    // gives its reason only when asked to write the rest.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            throw AppError(file.errorString());
-        done += n;
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw AppError(file.errorString());
-}
-
-} // namespace
-
 bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &in, QByteArray bytes,
                                 const QString &path, QString &message)
 {
@@ -142,7 +118,8 @@ bool BankFileWriter::putInPlace(const BankFormat &format, const BankFileInput &i
         } else {
             if (format.byteOrderMark())
                 bytes.prepend("\xEF\xBB\xBF");
-            writeText(staged, bytes);
+            if (const QString reason = writeWholeFile(staged, bytes); !reason.isEmpty())
+                throw AppError(reason);
             bytes = QByteArray(); // not held while the file is read back
         }
     } catch (const AppError &e) {

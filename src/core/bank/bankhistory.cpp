@@ -8,6 +8,23 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// "first last", either alone when the other is blank.
+QString fullName(QStringView first, QStringView last)
+{
+    first = first.trimmed();
+    last = last.trimmed();
+    if (first.isEmpty() || last.isEmpty())
+        return (first.isEmpty() ? last : first).toString();
+    QString name;
+    name.reserve(first.size() + 1 + last.size());
+    name.append(first).append(u' ').append(last);
+    return name;
+}
+
+} // namespace
+
 // A file of several workshops is recorded under the first (lowest) code with
 // the others named beside it; its month is the month of the deposit date.
 // Returns the warning of a failed record (the file stays in place).
@@ -29,13 +46,13 @@ QString BankTransfer::recordFile(const BankSettings &s, const BankRow &bank, con
     r.path = QFileInfo(lastFile).absoluteFilePath();
     r.total = list.amt_sum;
     QList<OutputEmployee> employees;
-    employees.reserve(list.list.size());
-    for (const PaymentRow &p : list.list) {
+    employees.reserve(list.size());
+    for (const PaymentRecord p : list) {
         OutputEmployee e;
-        e.national_code = p.melli_code.trimmed();
-        e.name = (p.f_name.trimmed() + u' ' + p.l_name.trimmed()).trimmed();
-        e.account = p.acc_no.trimmed().isEmpty() ? p.kart_no.trimmed() : p.acc_no.trimmed();
-        e.amount = p.amt;
+        e.national_code = p.melli_code().trimmed().toString();
+        e.name = fullName(p.f_name(), p.l_name());
+        e.account = (p.acc_no().trimmed().isEmpty() ? p.kart_no() : p.acc_no()).trimmed().toString();
+        e.amount = p.amt();
         employees.append(e);
     }
     const RecordOutcome outcome = OutputHistory(m_dm).record(r, employees, true);

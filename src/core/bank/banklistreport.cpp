@@ -20,17 +20,18 @@ std::shared_ptr<MemoryDataset> bank_list_dataset(const PaymentList &list, TDM &d
                                     {u"site_name"_s, u"نام کارگاه"_s},
                                     {u"farm"_s, u"نام کارفرما"_s}};
     auto ds = std::make_shared<MemoryDataset>(u"frxDBDataset1"_s, fields);
-    ds->reserve(int(list.list.size()));
+    ds->reserve(int(list.size()));
     SiteStore sites(dm);
     QHash<qint64, std::optional<SiteRow>> workshops;
-    for (const PaymentRow &r : list.list) {
-        auto it = workshops.find(r.site_code);
+    for (const PaymentRecord r : list) {
+        auto it = workshops.find(r.site_code());
         if (it == workshops.end())
-            it = workshops.insert(r.site_code, sites.find(r.site_code));
+            it = workshops.insert(r.site_code(), sites.find(r.site_code()));
         const QString name = *it ? (*it)->site_name : QString();
         const QString farm = *it ? (*it)->farm : QString();
-        ds->appendRow(
-            {r.emp_no, r.f_name, r.l_name, r.father, r.id_no, r.melli_code, r.amt, r.acc_no, r.kart_no, name, farm});
+        ds->appendRow({r.emp_no().toString(), r.f_name().toString(), r.l_name().toString(), r.father().toString(),
+                       r.id_no().toString(), r.melli_code().toString(), r.amt(), r.acc_no().toString(),
+                       r.kart_no().toString(), name, farm});
     }
     return ds;
 }

@@ -17,20 +17,28 @@ QString BankFieldProblem::line() const
     return u"%1 : %2 بيش از %3 حرف است : %4"_s.arg(where, field).arg(width).arg(quotedValue(value));
 }
 
-void BankText::setEmployee(const PaymentRow *row, const QString &lineName)
+void BankText::setEmployee(const PaymentRecord *row, const QString &lineName)
 {
-    m_where = row ? row->where() : lineName;
+    m_employee = row != nullptr;
+    m_site = row ? row->site_code() : 0;
+    m_row = row ? row->sheet_row() : 0;
+    m_lineName = row ? QString() : lineName;
 }
 
-QString BankText::fitted(const QString &value, int width, const QString &field)
+bool BankText::fits(QStringView &value, int width, const QString &field)
 {
     if (value.size() <= width)
-        return value;
-    const QString trimmed = value.trimmed();
-    if (trimmed.size() <= width)
-        return trimmed;
-    problems.append({m_where, field, width, value});
-    return QString(width, u'?');
+        return true;
+    const QStringView trimmed = value.trimmed();
+    if (trimmed.size() <= width) {
+        value = trimmed;
+        return true;
+    }
+    PaymentRow employee;
+    employee.site_code = m_site;
+    employee.sheet_row = m_row;
+    problems.append({m_employee ? employee.where() : m_lineName, field, width, value.toString()});
+    return false;
 }
 
 void BankText::encodeAs1256(qsizetype reserve)
@@ -47,19 +55,40 @@ void BankText::put(QStringView text)
         result += text;
 }
 
-BankText &BankText::z(const QString &value, int width, const QString &field)
+// Zeros, spaces and the other padding are ASCII: the same byte in Windows-1256.
+void BankText::pad(char16_t ch, qsizetype count)
 {
-    put(fitted(value, width, field).rightJustified(width, u'0'));
+    if (count <= 0)
+        return;
+    if (m_encode && ch < 0x80)
+        bytes.append(count, char(ch));
+    else
+        put(QString(count, QChar(ch)));
+}
+
+BankText &BankText::z(QStringView value, int width, const QString &field)
+{
+    if (!fits(value, width, field)) {
+        pad(u'?', width);
+        return *this;
+    }
+    pad(u'0', width - value.size());
+    put(value);
     return *this;
 }
 
-BankText &BankText::s(const QString &value, int width, const QString &field)
+BankText &BankText::s(QStringView value, int width, const QString &field)
 {
-    put(fitted(value, width, field).leftJustified(width, u' '));
+    if (!fits(value, width, field)) {
+        pad(u'?', width);
+        return *this;
+    }
+    put(value);
+    pad(u' ', width - value.size());
     return *this;
 }
 
-BankText &BankText::text(const QString &literal)
+BankText &BankText::text(QStringView literal)
 {
     put(literal);
     return *this;
@@ -67,7 +96,7 @@ BankText &BankText::text(const QString &literal)
 
 BankText &BankText::repeat(QChar ch, int count)
 {
-    put(QString(count, ch));
+    pad(ch.unicode(), count);
     return *this;
 }
 

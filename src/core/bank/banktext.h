@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-struct PaymentRow;
+class PaymentRecord;
 
 // A value that does not fit its field in a bank file.
 struct BankFieldProblem {
@@ -22,12 +22,12 @@ struct BankFieldProblem {
 class BankText {
 public:
     // The employee the following fields belong to; nullptr for a header or trailer.
-    void setEmployee(const PaymentRow *row, const QString &lineName = QString());
+    void setEmployee(const PaymentRecord *row, const QString &lineName = QString());
 
     // Zn: padded on the left with zeros; Sn: padded on the right with spaces.
-    BankText &z(const QString &value, int width, const QString &field);
-    BankText &s(const QString &value, int width, const QString &field);
-    BankText &text(const QString &literal);
+    BankText &z(QStringView value, int width, const QString &field);
+    BankText &s(QStringView value, int width, const QString &field);
+    BankText &text(QStringView literal);
     BankText &repeat(QChar ch, int count);
     BankText &crlf();
 
@@ -49,10 +49,18 @@ public:
     static QString problemsMessage(const QList<BankFieldProblem> &problems);
 
 private:
-    QString m_where;
+    // Whom a problem names: the employee's workshop and sheet row, made into
+    // text only when there is a problem, or the line's name.
+    bool m_employee = false;
+    qint64 m_site = 0;
+    int m_row = 0;
+    QString m_lineName;
     bool m_encode = false;
     void put(QStringView text);
-    QString fitted(const QString &value, int width, const QString &field);
+    void pad(char16_t ch, qsizetype count);
+    // Whether the value fits its field, blanks around it dropped when they
+    // alone are too many; a value that does not is noted as a problem.
+    bool fits(QStringView &value, int width, const QString &field);
 };
 
 // The Persian names of the fields the messages name.

@@ -246,6 +246,8 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
     const auto reader = readingsteps::open_payroll_sheet(
         site.excel_file, password, site.sheet_index.toInt(),
         readingsteps::sheet_scope(scope, site.start_no.toInt(), detect ? INT_MAX : site.end_no.toInt()));
+    // The sheet's cells are all the list reads: the workbook's bytes go now.
+    reader->releaseFile();
     const SiteRows rows = site_rows(m_dm, site, reader.get());
     const int start = rows.start, end = rows.end;
     if (rows.detected)
@@ -258,7 +260,8 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
             return cellText(reader->cell(row, columns[f]));
         return letters[f].isEmpty() ? QString() : reader->cellTextAt(readingsteps::cell_address(letters[f], row));
     };
-    out.list.reserve(out.list.size() + (end - start + 1));
+    // Rows past the sheet's last are empty: a wild end row reserves no room for them.
+    out.reserve(qsizetype(std::min(end, std::max(reader->lastRow(), start))) - start + 1);
     progress::stage(u"خواندن رديف هاي کارگاه %1"_s.arg(site.site_code), end - start + 1);
     for (int row = start; row <= end; ++row) {
         progress::step(row - start);
@@ -293,7 +296,7 @@ void BankTransfer::readSite(const SiteRow &site, const QString &password, Paymen
                             u" حرفي دارد که در فايل بانک نوشته نمي شود : "_s +
                             quotedValue(account ? r.acc_no : r.kart_no);
         } else {
-            out.append(std::move(r));
+            out.append(r);
         }
     }
 }

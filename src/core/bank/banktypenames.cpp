@@ -1,6 +1,7 @@
 #include "bank/banktypenames.h"
 
 #include "bank/bankformat.h"
+#include "data/bankstore.h"
 
 #include <QHash>
 
@@ -28,17 +29,7 @@ QString bank_type_title(const QString &bankType)
 
 QString bank_field_title(const QString &field)
 {
-    static const QHash<QString, QString> titles = {
-        {u"branch"_s, u"کد شعبه"_s},
-        {u"bank_file_seri"_s, u"سري فايل"_s},
-        {u"sarparasti_code"_s, u"کد سرپرستي"_s},
-        {u"code_daste"_s, u"کد دسته"_s},
-        {u"fasl"_s, u"فصل"_s},
-        {u"codamal"_s, u"کد عمل"_s},
-        {u"code_sazeman"_s, u"کد سازمان"_s},
-        {u"ac_no"_s, u"حساب شرکت"_s},
-    };
-    return titles.value(field, field);
+    return BankStore::codeCaption(field);
 }
 
 QStringList bank_type_needs(const QString &bankType)

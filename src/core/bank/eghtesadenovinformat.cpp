@@ -26,8 +26,8 @@ void EghtesadeNovinFormat::layout(const BankFileInput &in, BankText &out) const
 {
     out.text(u"N "_s + QString::number(in.list.cnt) + u' ' + in.bank.ac_no + u' ' + BankText::amount(in.list.amt_sum))
         .crlf();
-    for (const PaymentRow &r : in.list.list)
-        out.text(r.acc_no + u' ' + BankText::amount(r.amt)).crlf();
+    for (const PaymentRecord r : in.list)
+        out.text(r.acc_no()).text(u" "_s + BankText::amount(r.amt())).crlf();
 }
 
 TextLayout EghtesadeNovinFormat::textLayout(const BankRow &) const

@@ -43,10 +43,10 @@ QString MehrFormat::proposedName(const BankFileInput &) const
 // An amount or total that a workbook's number cannot hold exactly is named, not rounded.
 void MehrFormat::layout(const BankFileInput &in, BankText &out) const
 {
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         out.setEmployee(&r);
-        if (r.amt > kLargestExact)
-            out.problems.append({r.where(), bankfield::amount(), 15, BankText::amount(r.amt)});
+        if (r.amt() > kLargestExact)
+            out.problems.append({r.where(), bankfield::amount(), 15, BankText::amount(r.amt())});
     }
     if (in.list.amt_sum > kLargestExact)
         out.problems.append({u"سطر اول فايل"_s, bankfield::amt_sum(), 15, BankText::amount(in.list.amt_sum)});
@@ -69,9 +69,9 @@ void MehrFormat::writeFile(const BankFileInput &in, const QString &path, const Q
     book->setText(1, kE, in.bank.ac_no, f);
     book->setNumber(1, kG, double(in.list.amt_sum), f);
     int row = 2;
-    for (const PaymentRow &r : in.list.list) {
-        book->setText(row, kE, r.acc_no, f);
-        book->setNumber(row, kG, double(r.amt), f);
+    for (const PaymentRecord r : in.list) {
+        book->setText(row, kE, r.acc_no().toString(), f);
+        book->setNumber(row, kG, double(r.amt()), f);
         ++row;
     }
     book->save(path);

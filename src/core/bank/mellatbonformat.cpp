@@ -16,8 +16,9 @@ void MellatBonFormat::layout(const BankFileInput &in, BankText &out) const
              u" 0 248 0"_s)
         .crlf();
     int seq = 0;
-    for (const PaymentRow &r : in.list.list) {
-        out.text(QString::number(++seq) + u' ' + account(r.acc_no) + u' ' + BankText::amount(r.amt) + u" 0"_s);
+    for (const PaymentRecord r : in.list) {
+        out.text(QString::number(++seq) + u' ').text(account(r.acc_no()));
+        out.text(u' ' + BankText::amount(r.amt()) + u" 0"_s);
         out.crlf();
     }
 }

@@ -10,7 +10,7 @@ public:
     TextLayout textLayout(const BankRow &bank) const override;
 
 protected:
-    virtual QString account(const QString &acc_no) const { return acc_no.trimmed(); }
+    virtual QStringView account(QStringView acc_no) const { return acc_no.trimmed(); }
 };
 
 // ATM_mellat: the mellat_bon layout with the account as read.
@@ -19,5 +19,5 @@ public:
     QString bankType() const override;
 
 protected:
-    QString account(const QString &acc_no) const override { return acc_no; }
+    QStringView account(QStringView acc_no) const override { return acc_no; }
 };

@@ -15,9 +15,9 @@ void MellatFormat::layout(const BankFileInput &in, BankText &out) const
     out.setEmployee(nullptr, u"سطر اول فايل"_s);
     out.z(QString::number(in.list.cnt), 10, bankfield::count());
     out.z(BankText::amount(in.list.amt_sum), 15, bankfield::amt_sum()).crlf();
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         out.setEmployee(&r);
-        out.z(r.acc_no, 10, bankfield::acc_no()).z(BankText::amount(r.amt), 15, bankfield::amount()).crlf();
+        out.z(r.acc_no(), 10, bankfield::acc_no()).z(BankText::amount(r.amt()), 15, bankfield::amount()).crlf();
     }
 }
 

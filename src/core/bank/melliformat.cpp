@@ -40,7 +40,7 @@ QString described(Field f)
     }
 }
 
-QString valueOf(Field f, const BankFileInput &in, const PaymentRow &r)
+QString valueOf(Field f, const BankFileInput &in, const PaymentRecord &r)
 {
     switch (f) {
     case SarNo:
@@ -50,9 +50,9 @@ QString valueOf(Field f, const BankFileInput &in, const PaymentRow &r)
     case Fasl:
         return in.bank.fasl.trimmed();
     case Account:
-        return r.acc_no.trimmed();
+        return r.acc_no().trimmed().toString();
     case Amount:
-        return BankText::amount(r.amt);
+        return BankText::amount(r.amt());
     case CodAmal:
         return in.bank.codamal.trimmed();
     case LDate:
@@ -112,7 +112,7 @@ void MelliFormat::layout(const BankFileInput &in, BankText &out) const
         widths[f] = table.fields().at(i).width;
     }
     table.close();
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         out.setEmployee(&r);
         for (int f = 0; f < FieldCount; ++f)
             out.s(valueOf(Field(f), in, r), widths[f], described(Field(f)));
@@ -129,7 +129,7 @@ void MelliFormat::writeFile(const BankFileInput &in, const QString &path, const 
     int index[FieldCount];
     for (int f = 0; f < FieldCount; ++f)
         index[f] = table.fieldIndex(QString::fromUtf16(kNames[f]));
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         table.append();
         for (int f = 0; f < FieldCount; ++f)
             table.setField(index[f], valueOf(Field(f), in, r));

@@ -12,9 +12,9 @@ QString RefahFormat::bankType() const
 
 void RefahFormat::layout(const BankFileInput &in, BankText &out) const
 {
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         out.setEmployee(&r);
-        out.z(r.acc_no, 7, bankfield::acc_no()).z(BankText::amount(r.amt), 12, bankfield::amount()).crlf();
+        out.z(r.acc_no(), 7, bankfield::acc_no()).z(BankText::amount(r.amt()), 12, bankfield::amount()).crlf();
     }
 }
 

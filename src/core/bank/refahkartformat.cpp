@@ -49,11 +49,11 @@ void RefahKartFormat::layout(const BankFileInput &in, BankText &out) const
     recordStart(u"HR"_s, branch, in, out);
     out.text(u"DC"_s).repeat(u' ', 172).crlf();
     int seq = 0;
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         out.setEmployee(&r);
         out.text(u"DR"_s).z(QString::number(++seq), 8, bankfield::seq()).repeat(u' ', 40);
-        out.text(u"N"_s + in.yyyymmdd).repeat(u' ', 40).z(BankText::amount(r.amt), 18, bankfield::amount());
-        out.text(u"3640"_s).s(r.acc_no, 24, bankfield::acc_no()).s(r.kart_no, 22, bankfield::kart_no());
+        out.text(u"N"_s + in.yyyymmdd).repeat(u' ', 40).z(BankText::amount(r.amt()), 18, bankfield::amount());
+        out.text(u"3640"_s).s(r.acc_no(), 24, bankfield::acc_no()).s(r.kart_no(), 22, bankfield::kart_no());
         out.repeat(u' ', 33).crlf();
     }
     out.setEmployee(nullptr, u"سطر آخر فايل"_s);

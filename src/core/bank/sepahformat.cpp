@@ -12,9 +12,9 @@ QString SepahFormat::bankType() const
 
 void SepahFormat::layout(const BankFileInput &in, BankText &out) const
 {
-    for (const PaymentRow &r : in.list.list) {
+    for (const PaymentRecord r : in.list) {
         out.setEmployee(&r);
-        out.z(r.acc_no, 13, bankfield::acc_no()).z(BankText::amount(r.amt), 10, bankfield::amount());
+        out.z(r.acc_no(), 13, bankfield::acc_no()).z(BankText::amount(r.amt()), 10, bankfield::amount());
         out.text(u"+1"_s).crlf();
     }
 }

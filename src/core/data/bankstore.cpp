@@ -3,9 +3,11 @@
 #include "base/apperror.h"
 #include "data/digitfield.h"
 #include "data/messages.h"
+#include "data/rowsnapshot.h"
 
 #include "data/tdm.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 using namespace Qt::Literals::StringLiterals;
@@ -61,25 +63,69 @@ std::optional<BankRow> BankStore::find(qint64 bankId) const
     return rowOf(q);
 }
 
-void BankStore::update(const BankRow &given) const
+namespace {
+
+// The office's codes of a bank as they are stored, by column, in the editor's order.
+const QStringList &editedColumns()
+{
+    static const QStringList columns{u"branch"_s, u"bank_file_seri"_s, u"sarparasti_code"_s, u"code_daste"_s,
+                                     u"fasl"_s,   u"codamal"_s,        u"code_sazeman"_s,    u"ac_no"_s};
+    return columns;
+}
+
+QVariantMap valuesOf(const BankRow &r)
+{
+    return {{u"branch"_s, orNull(r.branch)},
+            {u"bank_file_seri"_s, r.bank_file_seri},
+            {u"sarparasti_code"_s, orNull(r.sarparasti_code)},
+            {u"code_daste"_s, orNull(r.code_daste)},
+            {u"fasl"_s, orNull(r.fasl)},
+            {u"codamal"_s, orNull(r.codamal)},
+            {u"code_sazeman"_s, orNull(r.code_sazeman)},
+            {u"ac_no"_s, orNull(r.ac_no)}};
+}
+
+// The codes folded to ASCII digits; AppError naming every one that holds anything else.
+BankRow checked(const BankRow &given)
 {
     BankRow r = given;
-    if (const QStringList bad = checkCodes(r, codeColumns()); !bad.isEmpty())
+    if (const QStringList bad = BankStore::checkCodes(r, BankStore::codeColumns()); !bad.isEmpty())
         throw AppError(bad.join(u"\r\n"_s));
+    return r;
+}
+
+} // namespace
+
+void BankStore::update(const BankRow &given) const
+{
+    const BankRow r = checked(given);
+    QStringList sets;
+    for (const QString &c : editedColumns())
+        sets << c + u" = :"_s + c;
+    QVariantMap values = valuesOf(r);
+    values.insert(u"bank_id"_s, r.bank_id);
     QSqlQuery q(m_dm.UniConnection1());
-    TDM::run(q,
-             u"update bank set branch = :branch, bank_file_seri = :bank_file_seri, sarparasti_code = :sarparasti_code, "
-             u"code_daste = :code_daste, fasl = :fasl, codamal = :codamal, code_sazeman = :code_sazeman, "
-             u"ac_no = :ac_no where bank_id = :bank_id"_s,
-             {{u"branch"_s, orNull(r.branch)},
-              {u"bank_file_seri"_s, r.bank_file_seri},
-              {u"sarparasti_code"_s, orNull(r.sarparasti_code)},
-              {u"code_daste"_s, orNull(r.code_daste)},
-              {u"fasl"_s, orNull(r.fasl)},
-              {u"codamal"_s, orNull(r.codamal)},
-              {u"code_sazeman"_s, orNull(r.code_sazeman)},
-              {u"ac_no"_s, orNull(r.ac_no)},
-              {u"bank_id"_s, r.bank_id}});
+    TDM::run(q, u"update bank set "_s + sets.join(u", "_s) + u" where bank_id = :bank_id"_s, values);
+}
+
+void BankStore::saveChanges(const BankRow &loaded, const BankRow &edited) const
+{
+    const BankRow r = checked(edited);
+    RowSnapshot(u"bank"_s, u"bank_id"_s, loaded.bank_id, editedColumns(), valuesOf(loaded))
+        .saveChanges(m_dm, valuesOf(r), u"بانک "_s + loaded.bank_name, codeCaption);
+}
+
+QString BankStore::codeCaption(const QString &column)
+{
+    static const QHash<QString, QString> captions{{u"branch"_s, u"کد شعبه"_s},
+                                                  {u"bank_file_seri"_s, u"سري فايل"_s},
+                                                  {u"sarparasti_code"_s, u"کد سرپرستي"_s},
+                                                  {u"code_daste"_s, u"کد دسته"_s},
+                                                  {u"fasl"_s, u"فصل"_s},
+                                                  {u"codamal"_s, u"کد عمل"_s},
+                                                  {u"code_sazeman"_s, u"کد سازمان"_s},
+                                                  {u"ac_no"_s, u"حساب شرکت"_s}};
+    return captions.value(column, column);
 }
 
 const QStringList &BankStore::codeColumns()
@@ -99,11 +145,7 @@ QString *BankStore::bankCode(BankRow &bank, const QString &column)
 
 QString BankStore::codeName(const QString &column)
 {
-    static const QStringList names{
-        u"کد شعبه (branch)"_s, u"کد سرپرستي (sarparasti_code)"_s, u"کد دسته (code_daste)"_s, u"فصل (fasl)"_s,
-        u"کد عمل (codamal)"_s, u"کد سازمان (code_sazeman)"_s,     u"حساب شرکت (ac_no)"_s};
-    const qsizetype i = codeColumns().indexOf(column);
-    return i < 0 ? column : names.at(i);
+    return codeColumns().contains(column) ? codeCaption(column) + u" ("_s + column + u')' : column;
 }
 
 QStringList BankStore::checkCodes(BankRow &bank, const QStringList &fields)

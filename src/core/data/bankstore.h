@@ -27,6 +27,14 @@ public:
     // file format are never changed. The codes are stored folded to ASCII
     // digits. Errors: AppError naming every code that holds anything but digits.
     void update(const BankRow &row) const;
+    // The editor's save of a bank it loaded as `loaded`: the codes checked as
+    // update() does, then only those the user changed written, and only while
+    // the database still holds the loaded value in each; otherwise
+    // EditConflict names them and nothing is written. Codes changed elsewhere
+    // that the user left alone keep what was stored there.
+    void saveChanges(const BankRow &loaded, const BankRow &edited) const;
+    // The label of a code's box in the bank editor ("کد شعبه").
+    static QString codeCaption(const QString &column);
 
     // The office's codes a bank definition holds, in the editor's order.
     static const QStringList &codeColumns();

@@ -3,6 +3,7 @@
 #include "base/apperror.h"
 #include "data/mappingstore.h"
 #include "data/messages.h"
+#include "data/rowsnapshot.h"
 #include "data/tdm.h"
 #include "persian/dostextcheck.h"
 #include "persian/isolates.h"
@@ -15,30 +16,48 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The boxes of the workshop editor that the user types into, in tab order.
+struct Box {
+    const char16_t *column;
+    const char16_t *label;
+    bool dosText; // goes into the insurance header through the Iran System code page
+};
+constexpr Box boxes[] = {
+    {u"bime_no", u"کد کارگاه", false}, {u"site_name", u"نام کارگاه", true},   {u"farm", u"کارفرما", true},
+    {u"addr", u"آدرس کارگاه", true},   {u"bime_shobe", u"شماره شعبه", false}, {u"shobe_name", u"نام شعبه", false},
+};
+
+const Box *boxOf(const QString &column)
+{
+    for (const Box &b : boxes) {
+        if (column == QStringView(b.column))
+            return &b;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString site_column_caption(const QString &column)
+{
+    const Box *b = boxOf(column);
+    return b ? QString::fromUtf16(b->label) : column;
+}
+
 QString site_value_problem(const QString &column, const QString &value)
 {
-    struct Box {
-        const char16_t *column;
-        const char16_t *label;
-        bool dosText; // goes into the insurance header through the Iran System code page
-    };
-    static const Box boxes[] = {
-        {u"bime_no", u"کد کارگاه", false}, {u"site_name", u"نام کارگاه", true},   {u"farm", u"کارفرما", true},
-        {u"addr", u"آدرس کارگاه", true},   {u"bime_shobe", u"شماره شعبه", false}, {u"shobe_name", u"نام شعبه", false},
-    };
-    for (const Box &b : boxes) {
-        if (column != QStringView(b.column))
-            continue;
-        const QString label = QString::fromUtf16(b.label);
-        if (column == u"bime_no"_s) {
-            const bool digits =
-                std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-            return digits ? QString() : label + u" بايد فقط رقم باشد : "_s + quotedValue(value);
-        }
-        const QString problem = b.dosText ? dos_text_problem(value) : control_character_problem(value);
-        return problem.isEmpty() ? QString() : label + u" : "_s + problem;
+    const Box *b = boxOf(column);
+    if (!b)
+        return {};
+    const QString label = QString::fromUtf16(b->label);
+    if (column == u"bime_no"_s) {
+        const bool digits = std::all_of(value.cbegin(), value.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        return digits ? QString() : label + u" بايد فقط رقم باشد : "_s + quotedValue(value);
     }
-    return {};
+    const QString problem = b->dosText ? dos_text_problem(value) : control_character_problem(value);
+    return problem.isEmpty() ? QString() : label + u" : "_s + problem;
 }
 
 std::optional<SiteTextProblem> site_text_problem(SiteRow &row)
@@ -277,6 +296,15 @@ qint64 SiteStore::add(SiteRow row) const
 {
     save(row, true);
     return row.site_code;
+}
+
+void SiteStore::saveChanges(const SiteRow &loaded, const SiteRow &edited) const
+{
+    QStringList columns;
+    for (const Box &b : boxes)
+        columns << QString::fromUtf16(b.column);
+    RowSnapshot(u"site"_s, u"site_code"_s, loaded.site_code, columns, valuesOf(loaded))
+        .saveChanges(m_dm, valuesOf(edited), u"کارگاه %1"_s.arg(loaded.site_code), site_column_caption);
 }
 
 void SiteStore::set(qint64 siteCode, const QVariantMap &columns) const

@@ -29,6 +29,9 @@ struct SiteRow {
 // `column` is the site column; the message names the box and the character.
 // Empty when the value can be kept.
 QString site_value_problem(const QString &column, const QString &value);
+// The label of a column's box in the workshop editor ("نام کارگاه"); the
+// column's own name for a column the editor does not show.
+QString site_column_caption(const QString &column);
 struct SiteTextProblem {
     QString column;
     QString message;
@@ -80,6 +83,12 @@ public:
     // defaults, inserted, and given a copy of workshop 1's mapping; otherwise
     // the row replaces the workshop numbered row.site_code.
     void save(SiteRow &row, bool inserting) const;
+    // The editor's save of a workshop it loaded as `loaded`: only the boxes'
+    // columns the user changed are written, and only while the database still
+    // holds the loaded value in each; otherwise EditConflict names them (or the
+    // workshop deleted meanwhile) and nothing is written. Columns changed
+    // elsewhere that the user left alone keep what was stored there.
+    void saveChanges(const SiteRow &loaded, const SiteRow &edited) const;
     // A new workshop, saved as above. Returns its number.
     qint64 add(SiteRow row) const;
     // Some columns of one workshop; the names must be columns of site

@@ -60,9 +60,10 @@ QString programFolder()
 
 bool isProgramFileName(const QString &name, Qt::CaseSensitivity cs)
 {
-    QStringList own = {u"payroll.db"_s,     u"payroll.db-journal"_s, u"payroll.db-wal"_s,
-                       u"payroll.db-shm"_s, u"BMIPYROL.DBF"_s,       u"payroll"_s,
-                       u"payroll-cli"_s,    u"payroll.exe"_s,        u"payroll-cli.exe"_s};
+    QStringList own = {u"payroll.db"_s,       u"payroll.db-journal"_s,  u"payroll.db-wal"_s,
+                       u"payroll.db-shm"_s,   u"BMIPYROL.DBF"_s,        u"payroll"_s,
+                       u"payroll-cli"_s,      u"payroll.exe"_s,         u"payroll-cli.exe"_s,
+                       u"payroll-cli-full"_s, u"payroll-cli-full.exe"_s};
     if (QCoreApplication::instance())
         own << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     for (const QString &o : std::as_const(own)) {

@@ -1,6 +1,7 @@
 #include "dbase/dbftable.h"
 
 #include "data/messages.h"
+#include "data/writeall.h"
 #include "persian/codepage1256.h"
 
 #include <QDate>
@@ -84,19 +85,12 @@ SAOffset hookRead(void *p, SAOffset size, SAOffset count, SAFile f)
     return n < 0 ? 0 : SAOffset(n) / size;
 }
 
-// A short write is retried: the system names its reason (no space left) only
-// when a write gets nothing through. Returns the bytes written.
+// The bytes written; the file's failure is kept when not all of them went.
 qint64 writeAll(HookFile *h, const char *data, qint64 total)
 {
-    qint64 done = 0;
-    while (done < total) {
-        const qint64 n = h->file.write(data + done, total - done);
-        if (n <= 0) {
-            h->fail();
-            break;
-        }
-        done += n;
-    }
+    const qint64 done = ::writeAll(h->file, QByteArrayView(data, total));
+    if (done < total)
+        h->fail();
     return done;
 }
 

@@ -107,8 +107,7 @@ QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, 
 {
     QList<RecordOutcome> outcomes(records.size());
     auto failed = [&](qsizetype i, const QString &reason) {
-        outcomes[i].warning =
-            u"فايل "_s + pathForMessage(records.at(i).path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + reason;
+        outcomes[i].warning = notRecorded(records.at(i).path, reason).warning;
     };
     QList<OutputRecord> ready; // the files that could be read, with their place in `records`
     QList<qsizetype> places;
@@ -152,6 +151,13 @@ QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, 
             failed(i, e.message());
     }
     return outcomes;
+}
+
+RecordOutcome OutputHistory::notRecorded(const QString &path, const QString &reason)
+{
+    RecordOutcome outcome;
+    outcome.warning = u"فايل "_s + pathForMessage(path) + u" نوشته شد ولي در سابقه ثبت نشد : "_s + reason;
+    return outcome;
 }
 
 RecordOutcome OutputHistory::recordFile(const QString &kind, const QString &sites, const QString &ym,

@@ -46,6 +46,9 @@ public:
     // with its count and total, without employee rows.
     RecordOutcome recordFile(const QString &kind, const QString &sites, const QString &ym, const QString &path,
                              int employees = 0, std::optional<qint64> total = std::nullopt);
+    // The outcome of a file that is in place but could not be recorded: the
+    // warning names the file and the reason.
+    static RecordOutcome notRecorded(const QString &path, const QString &reason);
 
     // The comparison of two recorded months of a workshop: `ym` against
     // `withYm`, or against the last recorded month before it. nullopt when

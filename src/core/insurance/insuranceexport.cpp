@@ -1,5 +1,14 @@
 #include "insurance/insuranceexport.h"
 
+#include "base/apperror.h"
+#include "data/sitestore.h"
+#include "data/tdm.h"
+#include "dbase/dbftable.h"
+#include "insurance/insurancefile.h"
+#include "persian/stom.h"
+
+#include <QFileInfo>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace insuranceexport {
@@ -59,6 +68,96 @@ QString fileName()
 QString sheetName()
 {
     return u"فایل بیمه"_s;
+}
+
+QString fullYear(const QString &year, int thisYear)
+{
+    const QString y = latinDigits(year).trimmed();
+    bool number = false;
+    const int value = y.toInt(&number);
+    if (!number || y.startsWith(u'-') || y.startsWith(u'+'))
+        return {};
+    if (y.size() == 4)
+        return y;
+    if (y.size() > 2)
+        return {};
+    int full = thisYear / 100 * 100 + value;
+    if (full > thisYear + 50)
+        full -= 100;
+    else if (full < thisYear - 50)
+        full += 100;
+    return QString::number(full);
+}
+
+namespace {
+
+// The workshop and year-month of the pair's header: its DSK_ID is a
+// workshop's insurance code, DSK_YY and DSK_MM the list's month.
+void fromHeader(TDM &dm, const QString &tablePath, OutputRecord &r)
+{
+    const InsurancePair pair = find_insurance_pair(QFileInfo(tablePath).absoluteFilePath());
+    if (pair.headerPath.isEmpty())
+        return;
+    DbfTable header;
+    const QFileInfo info(pair.headerPath);
+    header.open(info.absolutePath(), info.fileName(), true);
+    if (header.recordCount() == 0)
+        return;
+    header.go(0);
+    auto text = [&header](const QString &field) {
+        return header.hasField(field) ? latinDigits(header.fieldText(field)).trimmed() : QString();
+    };
+    const QString id = text(u"DSK_ID"_s);
+    if (!id.isEmpty()) {
+        for (const SiteRow &site : SiteStore(dm).all()) {
+            if (latinDigits(site.bime_no).trimmed() == id) {
+                r.site_code = site.site_code;
+                break;
+            }
+        }
+    }
+    const QString year = fullYear(text(u"DSK_YY"_s), TStoM::curdate().left(4).toInt());
+    bool number = false;
+    const int month = text(u"DSK_MM"_s).toInt(&number);
+    if (!year.isEmpty() && number && month >= 1 && month <= 12)
+        r.ym = year + QString::number(month).rightJustified(2, u'0');
+}
+
+// The records the export wrote (deleted ones are left out) and their
+// insurable total in whole rials.
+void countRecords(const QString &tablePath, OutputRecord &r)
+{
+    DbfTable table;
+    const QFileInfo info(tablePath);
+    table.open(info.absolutePath(), info.fileName(), true);
+    const bool insurable = table.hasField(u"DSW_MASH"_s);
+    qint64 sum = 0; // four decimals
+    for (int i = 0; i < table.recordCount(); ++i) {
+        table.go(i);
+        if (table.isDeleted())
+            continue;
+        ++r.employees;
+        if (insurable)
+            sum += field_amount4(table, u"DSW_MASH"_s);
+    }
+    if (insurable)
+        r.insurable = sum >= 0 ? (sum + 5000) / 10000 : -((-sum + 5000) / 10000);
+}
+
+} // namespace
+
+RecordOutcome recordExport(TDM &dm, const QString &tablePath, const QString &workbookPath)
+{
+    OutputRecord r;
+    r.kind = outputkind::exportFile;
+    r.path = QFileInfo(workbookPath).absoluteFilePath();
+    try {
+        countRecords(tablePath, r);
+        fromHeader(dm, tablePath, r);
+    } catch (const AppError &e) {
+        return OutputHistory::notRecorded(r.path, e.message());
+    }
+    return OutputHistory(dm).record(r, {});
 }
 
 } // namespace insuranceexport

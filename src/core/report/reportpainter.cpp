@@ -9,7 +9,6 @@
 
 #include <QPaintDevice>
 #include <QPainter>
-#include <QTextLayout>
 #include <cmath>
 
 namespace {
@@ -150,32 +149,22 @@ void ReportPainter::markOverflows(QPainter &p, const QList<ReportPlacedItem> &it
 // still does not fit is a number printed whole past its box, never cut.
 void ReportPainter::paintText(QPainter &p, const ReportItem &item, const QRectF &rect, const ReportPlacedItem &placed)
 {
-    QTextLayout layout(placed.text, m_fonts.font(item, placed.fontSize > 0 ? placed.fontSize : item.font.size));
-    layout.setTextOption(ReportTextFit::textOption(item));
-    layout.setCacheEnabled(true);
-    const double gap = item.lineGap * kReportDotsPerMm;
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(rect.width());
-        line.setPosition(QPointF(0, height));
-        height += line.height() + gap;
-    }
-    layout.endLayout();
-    height = qMax(0.0, height - gap);
+    const QFont &font = m_fonts.font(item, placed.fontSize > 0 ? placed.fontSize : item.font.size);
+    const ReportShapedText &shaped = m_shaper.shape(font, placed.text, ReportTextFit::textOption(item), rect.width(),
+                                                    item.lineGap * kReportDotsPerMm);
     double offset = 0;
     if (item.valign == ReportVAlign::Center)
-        offset = (rect.height() - height) / 2;
+        offset = (rect.height() - shaped.height) / 2;
     else if (item.valign == ReportVAlign::Bottom)
-        offset = rect.height() - height;
+        offset = rect.height() - shaped.height;
     const QPointF origin(rect.left(), rect.top() + offset);
     p.setPen(item.color);
-    layout.draw(&p, origin);
+    for (const QGlyphRun &run : shaped.runs)
+        p.drawGlyphRun(origin, run);
     if (item.underline != ReportLineStyle::None) {
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            const QRectF r = line.naturalTextRect().translated(origin);
-            paintUnderline(p, item, r.left(), r.right(), origin.y() + line.y() + line.ascent(), line.descent());
+        for (const ReportShapedLine &line : shaped.lines) {
+            paintUnderline(p, item, origin.x() + line.left, origin.x() + line.right, origin.y() + line.baseline,
+                           line.descent);
         }
     }
 }

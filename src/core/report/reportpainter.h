@@ -2,6 +2,7 @@
 
 #include "report/reportdocument.h"
 #include "report/reportfonts.h"
+#include "report/reporttextshaper.h"
 
 #include <QFont>
 #include <QHash>
@@ -31,6 +32,7 @@ public:
 private:
     const ReportDocument &m_doc;
     ReportFontCache m_fonts;
+    ReportTextShaper m_shaper;
     bool m_markOverflows = false;
     QHash<QString, QImage> m_pictures;
 

@@ -142,7 +142,8 @@ void buildSheet(SheetWriter &book, DataSet &data, const QString &sheet_name, con
 
 QString ExportDataSet2XLSX(DataSet &DataSet, const QString &file_name, const QString &sheet_name,
                            const std::optional<QStringList> &hdrs, const QStringList &ConvertList,
-                           const QString &DestinitionFolder, const QString &password)
+                           const QString &DestinitionFolder, const QString &password,
+                           const std::function<void(const QString &)> &placed)
 {
     QString path;
     if (!DestinitionFolder.isEmpty()) {
@@ -161,13 +162,20 @@ QString ExportDataSet2XLSX(DataSet &DataSet, const QString &file_name, const QSt
     auto book = SheetWriter::create(SheetWriter::kindFor(path));
     buildSheet(*book, DataSet, sheet_name, hdrs, ConvertList);
     book->setPassword(password);
-    book->save(output.stagingPath(info.fileName()));
+    try {
+        book->save(output.stagingPath(info.fileName()));
+    } catch (const AppError &e) {
+        // The staging folder is the program's business: the office knows the file it chose.
+        throw AppError(output.officeNames(e.message()));
+    }
     try {
         output.commit();
     } catch (const ReplaceError &) {
         ShowPlainMessage(u"فایل حذف نمی شود، ممکن است فایل باز باشد یا دسترسی وجود ندارد"_s);
         return {};
     }
+    if (placed)
+        placed(path);
     if (DestinitionFolder.isEmpty() && PlainConfirm(u"ارسال به اکسل انجام شد ، آیا فایل نمایش داده شود؟"_s))
         dialogProvider()->openDocument(path);
     return path;

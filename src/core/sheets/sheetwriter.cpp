@@ -2,11 +2,11 @@
 
 #include "base/apperror.h"
 #include "data/messages.h"
+#include "data/writeall.h"
 #include "sheets/sheeterrors.h"
 #include "sheets/xlssheetwriter.h"
 #include "sheets/xlsxsheetwriter.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <cmath>
 
@@ -122,7 +122,6 @@ void SheetWriter::save(const QString &path)
 
 void SheetWriter::writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush())
-        throw sheeterrors::notWritten(path, out.errorString());
+    if (const QString reason = writeWholeFile(path, bytes); !reason.isEmpty())
+        throw sheeterrors::notWritten(path, reason);
 }

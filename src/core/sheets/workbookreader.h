@@ -57,6 +57,11 @@ public:
     virtual int lastRow() const = 0;
     virtual int lastColumn() const = 0;
 
+    // Lets go of the workbook's file once the active sheet is read, so that a
+    // large workbook's bytes are not held while its rows are used: the active
+    // sheet's cells stay; selecting another sheet afterwards is a fault of the caller.
+    virtual void releaseFile() {}
+
     // By A1 reference ("C12", columns A to ZZ); a malformed reference is an error.
     CellValue cellAt(const QString &a1) const;
     QString cellTextAt(const QString &a1) const { return cellText(cellAt(a1)); }

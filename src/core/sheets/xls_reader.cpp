@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,6 +73,13 @@ public:
     CellValue cell(int row, int column) const override;
     int lastRow() const override { return m_active ? current().cells.lastRow() : 0; }
     int lastColumn() const override { return m_active ? current().cells.lastColumn() : -1; }
+    void releaseFile() override
+    {
+        if (m_active)
+            current();
+        m_stream = QByteArray();
+        m_released = true;
+    }
 
 private:
     struct RecordView {
@@ -118,6 +126,7 @@ private:
     }
 
     QByteArray m_stream;
+    bool m_released = false; // the stream let go of: no further sheet is read
     bool m_1904 = false;
     std::vector<bool> m_dateXf;
     QStringList m_sst;
@@ -317,6 +326,8 @@ XlsReader::CellHandler XlsReader::cellHandler(uint16_t type)
 
 void XlsReader::loadSheet(Sheet &sheet) const
 {
+    if (m_released)
+        throw std::logic_error("workbook file released");
     RecordView record;
     if (!recordAt(sheet.offset, record) || record.type != kBof)
         fail(u"sheet "_s + quotedValue(sheet.name) + u" does not start with BOF"_s);

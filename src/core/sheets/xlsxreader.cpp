@@ -10,7 +10,9 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -216,26 +218,26 @@ std::string relationshipsPartOf(const std::string &part)
 
 class XlsxReader : public WorkbookReader {
 public:
-    explicit XlsxReader(const QByteArray &zipBytes) : m_package(zipBytes)
+    explicit XlsxReader(const QByteArray &zipBytes) : m_package(std::make_unique<XlsxPackage>(zipBytes))
     {
         std::string workbookPart = "xl/workbook.xml";
-        if (m_package.hasPart("_rels/.rels")) {
+        if (m_package->hasPart("_rels/.rels")) {
             RelationshipsHandler root("");
-            m_package.parse("_rels/.rels", root, false);
+            m_package->parse("_rels/.rels", root, false);
             if (const Relationship *r = root.byType("/officeDocument"))
                 workbookPart = r->target;
         }
-        if (!m_package.hasPart(workbookPart))
+        if (!m_package->hasPart(workbookPart))
             throw sheeterrors::notAWorkbook(QString());
 
         WorkbookHandler workbook;
-        m_package.parse(workbookPart, workbook, true);
+        m_package->parse(workbookPart, workbook, true);
         m_date1904 = workbook.date1904;
 
         RelationshipsHandler rels(workbookPart);
         const std::string relsPart = relationshipsPartOf(workbookPart);
-        if (m_package.hasPart(relsPart))
-            m_package.parse(relsPart, rels, false);
+        if (m_package->hasPart(relsPart))
+            m_package->parse(relsPart, rels, false);
         for (SheetEntry &sheet : workbook.sheets) {
             const auto r = rels.relationships.find(sheet.relationshipId);
             if (r != rels.relationships.end())
@@ -250,15 +252,15 @@ public:
         const std::string stylesPart = stylesRel ? stylesRel->target : folder + "styles.xml";
         const Relationship *stringsRel = rels.byType("/sharedStrings");
         const std::string stringsPart = stringsRel ? stringsRel->target : folder + "sharedStrings.xml";
-        if (m_package.hasPart(stylesPart)) {
+        if (m_package->hasPart(stylesPart)) {
             StylesHandler styles;
-            m_package.parse(stylesPart, styles, false);
+            m_package->parse(stylesPart, styles, false);
             styles.finish();
             m_styleIsDate = std::move(styles.styleIsDate);
         }
-        if (m_package.hasPart(stringsPart)) {
+        if (m_package->hasPart(stringsPart)) {
             SharedStringsHandler strings;
-            m_package.parse(stringsPart, strings, false);
+            m_package->parse(stringsPart, strings, false);
             m_sharedStrings = std::move(strings.strings);
         }
     }
@@ -302,6 +304,12 @@ public:
         return m_store.lastColumn();
     }
 
+    void releaseFile() override
+    {
+        load();
+        m_package.reset();
+    }
+
 private:
     void checkSheet(int sheet) const
     {
@@ -315,20 +323,22 @@ private:
     {
         if (m_loaded)
             return;
+        if (!m_package)
+            throw std::logic_error("workbook file released");
         m_store = XlsxCellStore();
         if (m_active >= 1 && m_active <= sheetCount()) {
             const SheetEntry &sheet = m_sheets[size_t(m_active - 1)];
-            if (sheet.part.empty() || !m_package.hasPart(sheet.part))
+            if (sheet.part.empty() || !m_package->hasPart(sheet.part))
                 throw sheeterrors::damaged(u"sheet "_s + quotedValue(sheet.name) + u": part missing"_s);
             const XlsxSheetContext context{&m_styleIsDate, m_sharedStrings.size(), m_date1904, &m_scope};
             XlsxCellStore store;
-            parseXlsxSheet(m_package, sheet.part, context, store);
+            parseXlsxSheet(*m_package, sheet.part, context, store);
             m_store = std::move(store);
         }
         m_loaded = true;
     }
 
-    XlsxPackage m_package;
+    std::unique_ptr<XlsxPackage> m_package; // none once the file is released
     std::vector<SheetEntry> m_sheets;
     std::vector<QString> m_sharedStrings;
     std::vector<uint8_t> m_styleIsDate;

@@ -187,10 +187,13 @@ void XlsxSheetWriter::doSave(const QString &path)
         return;
     }
     // Straight into the file: the package is never copied whole in memory.
+    // Unbuffered, so that a disk that fills names its reason at the write
+    // that met it (the zip writer asks for the rest of a short write).
     QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw sheeterrors::notWritten(path, out.errorString());
     writePackage(out, path);
-    if (!out.flush())
+    out.close();
+    if (out.error() != QFileDevice::NoError)
         throw sheeterrors::notWritten(path, out.errorString());
 }

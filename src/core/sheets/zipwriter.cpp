@@ -1,6 +1,7 @@
 #include "sheets/zipwriter.h"
 
 #include "base/apperror.h"
+#include "data/writeall.h"
 #include "sheets/sheeterrors.h"
 
 #include <QIODevice>
@@ -122,7 +123,7 @@ uint32_t Deflater::crcAfter(uint32_t firstCrc) const
 
 void ZipWriter::put(QByteArrayView bytes)
 {
-    if (m_out.write(bytes.data(), bytes.size()) != bytes.size())
+    if (writeAll(m_out, bytes) != bytes.size())
         throw sheeterrors::notWritten(m_path, m_out.errorString());
     m_at += uint64_t(bytes.size());
 }

@@ -320,8 +320,11 @@ void TfrmBimeFile::excelClick()
         DbfTable table;
         table.open(folder, u"DSKWOR"_s + name.mid(6, 2) + u".dbf"_s, true);
         DbfDataSet data(table);
+        const auto placed = [&](const QString &written) {
+            showRecordWarning(insuranceexport::recordExport(DM(), table.path(), written));
+        };
         ExportDataSet2XLSX(data, insuranceexport::fileName(), insuranceexport::sheetName(), insuranceexport::titles(),
-                           insuranceexport::convertList(), QString());
+                           insuranceexport::convertList(), QString(), QString(), placed);
     });
 }
 

@@ -3,6 +3,7 @@
 #include "bank/banktypenames.h"
 #include "base/apperror.h"
 #include "data/messages.h"
+#include "data/rowsnapshot.h"
 #include "data/tdm.h"
 #include "formboxes.h"
 
@@ -171,7 +172,13 @@ void TfrmBank::readRows()
 
 void TfrmBank::loadRow(int row)
 {
-    const BankRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : BankRow();
+    BankRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : BankRow();
+    // Edited from the codes as they are stored now, not as the list read them.
+    if (row >= 0) {
+        if (const std::optional<BankRow> stored = BankStore(DM()).find(r.bank_id))
+            r = *stored;
+    }
+    m_loadedRow = r;
     edtId->setText(row >= 0 ? QString::number(r.bank_id) : QString());
     edtName->setText(r.bank_name);
     edtBranch->setText(r.branch);
@@ -187,7 +194,7 @@ void TfrmBank::loadRow(int row)
 
 BankRow TfrmBank::editedRow() const
 {
-    BankRow r = currentRow() >= 0 ? m_rows[currentRow()] : BankRow();
+    BankRow r = m_loadedRow;
     r.branch = edtBranch->text();
     // The series box takes Persian digits too; the column holds a number.
     const QString seri = TDM::kcorrect(edtSeri->text());
@@ -215,9 +222,14 @@ bool TfrmBank::postRow(bool)
     const BankRow row = editedRow();
     if (!bankBeforePost(row))
         return false;
-    // Written directly, in no transaction of its own.
+    // Only the codes the user changed, and none that another tab changed meanwhile.
     try {
-        BankStore(DM()).update(row);
+        BankStore(DM()).saveChanges(m_loadedRow, row);
+    } catch (const EditConflict &e) {
+        MessageDialog(e.message(), TMsgDlgType::mtError, mbOKOnly, 0);
+        if (!e.columns().isEmpty())
+            fieldBoxes().value(int(codeFields().indexOf(e.columns().first())), edtBranch)->setFocus();
+        return false;
     } catch (const AppError &e) {
         MessageDialog(e.message(), TMsgDlgType::mtError, mbOKOnly, 0);
         return false;

@@ -16,7 +16,7 @@ class TfrmBank : public RecordEditor {
 public:
     explicit TfrmBank(QWidget *parent = nullptr);
 
-    QLabel *lblNote = nullptr;                      // above the list
+    QLabel *lblNote = nullptr; // above the list
     // The codes the current bank's format needs, those still empty marked:
     // under the list, and on the detail page (which also colours their boxes).
     QLabel *lblNeeded = nullptr;
@@ -33,6 +33,7 @@ protected:
 
 private:
     QList<BankRow> m_rows;
+    BankRow m_loadedRow; // the bank being edited, as read when the edit began
 
     BankRow editedRow() const;
     QList<QLineEdit *> fieldBoxes() const;

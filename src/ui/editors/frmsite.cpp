@@ -2,6 +2,7 @@
 
 #include "base/apperror.h"
 #include "data/messages.h"
+#include "data/rowsnapshot.h"
 #include "data/tdm.h"
 
 #include <QHash>
@@ -76,7 +77,14 @@ void TfrmSite::readRows()
 
 void TfrmSite::loadRow(int row)
 {
-    const SiteRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : SiteRow();
+    SiteRow r = row >= 0 && row < m_rows.size() ? m_rows[row] : SiteRow();
+    // Edited from the row as it is stored now, not as the list read it; a row
+    // deleted meanwhile is named when it is saved.
+    if (row >= 0) {
+        if (const std::optional<SiteRow> stored = SiteStore(DM()).find(r.site_code))
+            r = *stored;
+    }
+    m_loadedRow = r;
     edtCode->setText(row >= 0 ? QString::number(r.site_code) : QString());
     edtBimeNo->setText(r.bime_no);
     edtName->setText(r.site_name);
@@ -89,7 +97,7 @@ void TfrmSite::loadRow(int row)
 SiteRow TfrmSite::editedRow(bool inserting) const
 {
     // An edit keeps every column the editor does not show.
-    SiteRow r = inserting || currentRow() < 0 ? SiteRow() : m_rows[currentRow()];
+    SiteRow r = inserting ? SiteRow() : m_loadedRow;
     r.bime_no = edtBimeNo->text();
     r.site_name = edtName->text();
     r.farm = edtFarm->text();
@@ -108,13 +116,18 @@ bool TfrmSite::siteBeforePost(SiteRow &row)
     }
     if (const std::optional<SiteTextProblem> problem = site_text_problem(row)) {
         ShowInformation(problem->message);
-        const QHash<QString, QLineEdit *> boxes = {{u"bime_no"_s, edtBimeNo},   {u"site_name"_s, edtName},
-                                                   {u"farm"_s, edtFarm},        {u"addr"_s, edtAddr},
-                                                   {u"bime_shobe"_s, edtShobe}, {u"shobe_name"_s, edtShobeName}};
-        boxes.value(problem->column, edtName)->setFocus();
+        boxOf(problem->column)->setFocus();
         return false;
     }
     return true;
+}
+
+QLineEdit *TfrmSite::boxOf(const QString &column) const
+{
+    const QHash<QString, QLineEdit *> boxes = {{u"bime_no"_s, edtBimeNo},   {u"site_name"_s, edtName},
+                                               {u"farm"_s, edtFarm},        {u"addr"_s, edtAddr},
+                                               {u"bime_shobe"_s, edtShobe}, {u"shobe_name"_s, edtShobeName}};
+    return boxes.value(column, edtName);
 }
 
 bool TfrmSite::postRow(bool inserting)
@@ -123,7 +136,16 @@ bool TfrmSite::postRow(bool inserting)
     if (!siteBeforePost(row))
         return false;
     try {
-        SiteStore(DM()).save(row, inserting);
+        if (inserting)
+            SiteStore(DM()).save(row, true);
+        else
+            SiteStore(DM()).saveChanges(m_loadedRow, row);
+    } catch (const EditConflict &e) {
+        // The page stays as typed; the first box changed elsewhere gets the focus.
+        ShowInformation(e.message());
+        if (!e.columns().isEmpty())
+            boxOf(e.columns().first())->setFocus();
+        return false;
     } catch (const AppError &e) {
         ShowInformation(e.message());
         return false;

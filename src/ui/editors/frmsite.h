@@ -38,9 +38,11 @@ protected:
 
 private:
     QList<SiteRow> m_rows;
+    SiteRow m_loadedRow; // the row being edited, as read when the edit began
 
     QLabel *hintFor(QLineEdit *box, int width, bool digits);
     SiteRow editedRow(bool inserting) const;
+    QLineEdit *boxOf(const QString &column) const;
     // The checks of the boxes before a save; the failing box gets the focus.
     bool siteBeforePost(SiteRow &row);
 };

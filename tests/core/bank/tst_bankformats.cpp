@@ -90,6 +90,7 @@ private slots:
     void wideValuesAreRefused_data();
     void wideValuesAreRefused();
     void accountsAreFolded();
+    void listKeepsEveryText();
     void hostileAccounts_data();
     void hostileAccounts();
     void cardsOnlyWhereWritten();
@@ -301,6 +302,44 @@ void TestBankFormats::accountsAreFolded()
     const QString atm = dest.filePath(u"atm.txt"_s);
     QVERIFY(writer.write(*bankFormat(u"ATM_mellat"_s), {list, bank(u"ATM_mellat"_s), u"1"_s, kDate}, atm));
     QVERIFY(bytesOf(atm).endsWith("\r\n2 89 6 0\r\n"));
+    // The writer folds its own copy: the list the office's record takes keeps its texts.
+    QCOMPARE(list.at(1).acc_no(), u" ۸٩ "_s);
+}
+
+// A long sheet's list keeps every text of every row where it put it, past
+// the blocks its characters are kept in and with a text longer than a block;
+// a copy changed afterwards leaves the list it came from as it was.
+void TestBankFormats::listKeepsEveryText()
+{
+    PaymentList list;
+    const int rows = 5000;
+    auto rowOf = [](int i) {
+        PaymentRow r = employee(QString::number(1000000 + i), 100 + i, i + 4, i % 3 ? QString::number(i) : QString());
+        r.f_name = u"نام %1"_s.arg(i);
+        r.l_name = i == 2500 ? QString(40000, u'ب') : u"فاميل"_s;
+        r.melli_code = QString::number(i).rightJustified(10, u'0');
+        return r;
+    };
+    for (int i = 0; i < rows; ++i)
+        list.append(rowOf(i));
+    QCOMPARE(list.size(), rows);
+    QCOMPARE(list.cnt, rows);
+    PaymentList copy = list;
+    copy.setText(7, PaymentList::AccNo, u"77"_s);
+    for (int i = 0; i < rows; ++i) {
+        const PaymentRow expected = rowOf(i), got = list.at(i).row();
+        QCOMPARE(got.acc_no, expected.acc_no);
+        QCOMPARE(got.kart_no, expected.kart_no);
+        QCOMPARE(got.f_name, expected.f_name);
+        QCOMPARE(got.l_name, expected.l_name);
+        QCOMPARE(got.melli_code, expected.melli_code);
+        QCOMPARE(got.amt, expected.amt);
+        QCOMPARE(got.sheet_row, expected.sheet_row);
+    }
+    QCOMPARE(copy.at(7).acc_no(), u"77"_s);
+    QCOMPARE(copy.at(7).f_name(), u"نام 7"_s);
+    QCOMPARE(copy.at(7).amt(), qint64(107));
+    QCOMPARE(copy.at(8).acc_no(), u"1000008"_s);
 }
 
 void TestBankFormats::hostileAccounts_data()
@@ -470,7 +509,7 @@ void TestBankFormats::readBackEveryFormat()
         QVERIFY(dialogs.lastText().endsWith(u"read back: %1 payments, total %2"_s.arg(l.cnt).arg(l.amt_sum)));
         const BankFileContents back = f->readBack(path, b, QString());
         QVERIFY2(back.problems.isEmpty(), qPrintable(back.problems.join(u'\n')));
-        QCOMPARE(back.payments.size(), l.list.size());
+        QCOMPARE(back.payments.size(), l.size());
         QCOMPARE(back.total, l.amt_sum);
         QVERIFY(compareWithList(back, l).isEmpty());
         if (f->writesFile())

@@ -49,6 +49,8 @@ private slots:
     void emptyListIsNoSuccess();
     void stoppedRunWritesNothing();
     void endRowDetected();
+    void leftOutNoteIsCapped_data();
+    void leftOutNoteIsCapped();
 };
 
 void TestBankTransfer::twoWorkshops()
@@ -58,14 +60,14 @@ void TestBankTransfer::twoWorkshops()
     QCOMPARE(list.cnt, 4);
     QCOMPARE(list.amt_sum, qint64(8500000));
     QStringList rows;
-    for (const PaymentRow &r : list.list)
-        rows << u"%1/%2 %3 %4 %5 %6"_s.arg(r.site_code)
-                    .arg(r.sheet_row)
-                    .arg(r.emp_no, r.acc_no, QString::number(r.amt), r.f_name);
+    for (const PaymentRecord r : list)
+        rows << u"%1/%2 %3 %4 %5 %6"_s.arg(r.site_code())
+                    .arg(r.sheet_row())
+                    .arg(r.emp_no(), r.acc_no(), QString::number(r.amt()), r.f_name());
     QCOMPARE(rows, (QStringList{u"3/2 101 1234567 2500000 محمد"_s, u"3/5 104  777  3000000 علي"_s,
                                 u"4/4 301 4001 1000000 "_s, u"4/5 302 4002 2000000 "_s}));
-    QCOMPARE(list.list.first().kart_no, u"6037991234567890"_s);
-    QCOMPARE(list.list.first().melli_code, u"0012345678"_s);
+    QCOMPARE(list.at(0).kart_no(), u"6037991234567890"_s);
+    QCOMPARE(list.at(0).melli_code(), u"0012345678"_s);
     QCOMPARE(list.leftOut.size(), 2); // the zero and the negative amount
     QVERIFY(list.leftOutNote().contains(u"کارگاه 3 رديف 3"_s));
     QVERIFY(list.leftOutNote().contains(u"کارگاه 3 رديف 4"_s));
@@ -267,6 +269,28 @@ void TestBankTransfer::endRowDetected()
             QVERIFY(e.message().contains(QString::fromUtf16(c.setting)));
         }
     }
+}
+
+// A sheet of thousands of unpaid rows names the first 50 and counts the rest.
+void TestBankTransfer::leftOutNoteIsCapped_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("end");
+    QTest::newRow("fifty") << 50 << u"کارگاه 1 رديف 50"_s;
+    QTest::newRow("fifty three") << 53 << u"کارگاه 1 رديف 50 ، و 3 مورد ديگر"_s;
+}
+
+void TestBankTransfer::leftOutNoteIsCapped()
+{
+    QFETCH(int, rows);
+    QFETCH(QString, end);
+    PaymentList list;
+    for (int r = 1; r <= rows; ++r)
+        list.leftOut.append({1, r});
+    const QString note = list.leftOutNote();
+    QVERIFY2(note.startsWith(u"%1 کارمند"_s.arg(rows)), qPrintable(note));
+    QVERIFY2(note.endsWith(end), qPrintable(note));
+    QCOMPARE(note.count(u"کارگاه 1 رديف"_s), 50);
 }
 
 QTEST_GUILESS_MAIN(TestBankTransfer)

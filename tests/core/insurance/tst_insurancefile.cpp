@@ -3,6 +3,7 @@
 
 #include "dbase/dbftable.h"
 #include "insurance/insurancechecks.h"
+#include "insurance/insuranceexport.h"
 #include "insurance/insurancefile.h"
 #include "insurancefixture.h"
 #include "pairfixture.h"
@@ -304,6 +305,30 @@ private slots:
         } catch (const AppError &e) {
             QVERIFY2(e.message().contains(u"DSK_NAME"_s), qPrintable(e.message()));
         }
+    }
+
+    // A header's year as the record's year-month takes it: two digits fall in
+    // the century within fifty years of this year.
+    void headerYears_data()
+    {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<int>("thisYear");
+        QTest::addColumn<QString>("full");
+        QTest::newRow("03 in 1405") << u" 3"_s << 1405 << u"1403"_s;
+        QTest::newRow("99 in 1405") << u"99"_s << 1405 << u"1399"_s;
+        QTest::newRow("01 in 1399") << u"01"_s << 1399 << u"1401"_s;
+        QTest::newRow("four digits") << u"1402"_s << 1405 << u"1402"_s;
+        QTest::newRow("Persian digits") << u"\u06F0\u06F4"_s << 1405 << u"1404"_s;
+        QTest::newRow("blank") << u"  "_s << 1405 << QString();
+        QTest::newRow("three digits") << u"140"_s << 1405 << QString();
+        QTest::newRow("negative") << u"-3"_s << 1405 << QString();
+    }
+    void headerYears()
+    {
+        QFETCH(QString, year);
+        QFETCH(int, thisYear);
+        QFETCH(QString, full);
+        QCOMPARE(insuranceexport::fullYear(year, thisYear), full);
     }
 };
 

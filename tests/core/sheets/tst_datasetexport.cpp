@@ -1,6 +1,7 @@
 // The dataset export: the number formats by the fraction rule, the extension
 // rule, the titles and the decoded fields, the questions, all read back by openpyxl.
 
+#include "base/apperror.h"
 #include "data/dataset.h"
 #include "data/querydataset.h"
 #include "persian/stom.h"
@@ -15,6 +16,13 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -203,6 +211,66 @@ private slots:
         dialogs.saveFiles = {};
         QVERIFY(ExportDataSet2XLSX(data, u"x.xlsx"_s, u"s"_s, std::nullopt, {}, QString()).isEmpty());
         QVERIFY(dialogs.shown.isEmpty());
+    }
+
+    void fullDiskNamesTheReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("xlsx") << u"list.xlsx"_s << QString();
+        QTest::newRow("xlsx with a password") << u"list.xlsx"_s << u"secret"_s;
+        QTest::newRow("xls") << u"list.xls"_s << QString();
+    }
+    // A disk that fills in the middle of the workbook, as a limit on the size
+    // of the files this process may write: the message names the chosen file
+    // and the system's reason, the old file stays and nothing is left beside it.
+    void fullDiskNamesTheReason()
+    {
+#ifdef Q_OS_UNIX
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        ScriptedDialogs dialogs;
+        dialogs.answers = {mrYes}; // replace the old file
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        const QByteArray old("the previous workbook");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        // Texts that deflate poorly, so that even the packed workbook is past the limit.
+        QList<QVariantList> rows;
+        for (int i = 0; i < 4000; ++i)
+            rows.append({QString::fromLatin1(QByteArray::number(qint64(i) * 2654435761u).toHex()), qint64(i), i * 1.5,
+                         QVariant(), QString::number(qint64(i) * 40503 % 99991)});
+        MemoryDataSet data(fields(), rows);
+
+        rlimit before{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = before;
+        limited.rlim_cur = 16384;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString message;
+        try {
+            ExportDataSet2XLSX(data, name, u"s"_s, std::nullopt, {}, dir.path(), password);
+        } catch (const AppError &e) {
+            message = e.message();
+        }
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
+        QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
+        QVERIFY2(!message.contains(u".payroll-staging"_s), qPrintable(message));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{name});
+#else
+        QSKIP("the file size limit stands in for a full disk on Unix only");
+#endif
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <climits>
 #include <map>
+#include <stdexcept>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -305,15 +306,22 @@ private slots:
         whole->selectSheet(1);
         const auto part = openWorkbook(path);
         part->selectSheet(1, scope);
+        // The workbook's file let go of once the sheet is read: its cells stay.
+        const auto released = openWorkbook(path);
+        released->selectSheet(1, scope);
+        released->releaseFile();
         int inside = 0;
         for (int r = 1; r <= whole->lastRow() + 1; ++r) {
             for (int c = 0; c <= std::min(whole->lastColumn() + 1, 701); ++c) {
                 const QString want = scope.has(r, c) ? cellText(whole->cell(r, c)) : QString();
                 QCOMPARE(cellText(part->cell(r, c)), want);
+                QCOMPARE(cellText(released->cell(r, c)), want);
                 inside += !want.isEmpty();
             }
         }
         QVERIFY(part->lastRow() <= std::min(whole->lastRow(), lastRow));
+        QCOMPARE(released->lastRow(), part->lastRow());
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, released->selectSheet(1, SheetScope{{}, 1, 2}));
         if (firstRow <= lastRow && columns != QList<int>{700})
             QVERIFY(inside > 0);
         // Selected again without a scope, the sheet is read whole.

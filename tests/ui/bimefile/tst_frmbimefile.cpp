@@ -4,6 +4,8 @@
 #include "pairfixture.h"
 #include "bimefile/frmbimefile.h"
 #include "bimefile/insurancetablemodel.h"
+#include "data/tdm.h"
+#include "history/historystore.h"
 #include "report/report.h"
 #include "report/reportpreview.h"
 #include "scripteddialogs.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -264,6 +268,8 @@ private slots:
     void exportReadBack()
     {
         Fixture f;
+        QSqlQuery q(f.folder.dm().UniConnection1());
+        TDM::run(q, u"update site set bime_no = '1234567890' where site_code = 1"_s); // the pair's workshop
         f.pick(u"clean"_s, u"DSKKAR00.DBF"_s);
         const QString out = f.pairs.dir.filePath(u"dskwor00.xlsx"_s);
         f.dialogs.saveFiles << out;
@@ -284,6 +290,23 @@ private slots:
         QCOMPARE(cells.value(u"3,5"_s).toString(), u"علی"_s);
         QCOMPARE(cells.value(u"3,6"_s).toString(), u"رضایی"_s);
         QCOMPARE(cells.value(u"3,19"_s).toDouble(), 30000000.0);
+
+        // On record as an export: the workshop of the header's code, its
+        // month (year 03 is 1403), the records and their insurable total.
+        OutputFilter exports;
+        exports.kind = outputkind::exportFile;
+        const QList<OutputRecord> records = HistoryStore(f.folder.dm()).records(exports);
+        QCOMPARE(records.size(), 1);
+        const OutputRecord &r = records.first();
+        QCOMPARE(r.path, out);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(r.sha256,
+                 QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(r.site_code, qint64(1));
+        QCOMPARE(r.ym, u"140301"_s);
+        QCOMPARE(r.employees, 3);
+        QCOMPARE(r.insurable, std::optional<qint64>(87200000));
     }
 
     void keys()

@@ -169,6 +169,41 @@ private slots:
         QCOMPARE(f.form->edtAccount->text(), u"123"_s);
     }
 
+    // Another tab (or payroll-cli bank set) stores a code while this editor
+    // has the bank open: a code typed here over it is refused, naming it, with
+    // the page kept; a code typed into another box is saved beside it.
+    void staleEdits_data()
+    {
+        QTest::addColumn<bool>("sameBox");
+        QTest::newRow("the same code") << true;
+        QTest::newRow("another code") << false;
+    }
+    void staleEdits()
+    {
+        QFETCH(bool, sameBox);
+        Fixture f;
+        const qint64 id = f.cell(f.form->currentRow(), idColumn).toLongLong();
+        f.tell(u"f2"_s);
+        BankRow elsewhere = *BankStore(DM()).find(id);
+        elsewhere.branch = u"111"_s;
+        BankStore(DM()).update(elsewhere);
+        (sameBox ? f.form->edtBranch : f.form->edtAccount)->setText(u"222"_s);
+        f.form->saveClick();
+        const BankRow stored = *BankStore(DM()).find(id);
+        QCOMPARE(stored.branch, u"111"_s);
+        if (sameBox) {
+            QCOMPARE(f.dialogs.shown.size(), 1);
+            QVERIFY2(f.dialogs.lastText().contains(u"کد شعبه"_s), qPrintable(f.dialogs.lastText()));
+            QCOMPARE(f.form->edit_mode(), u"e"_s);
+            QCOMPARE(f.form->edtBranch->text(), u"222"_s);
+            QCOMPARE(QApplication::focusWidget(), f.form->edtBranch);
+        } else {
+            QVERIFY(f.dialogs.shown.isEmpty());
+            QCOMPARE(f.form->edit_mode(), u"g"_s);
+            QCOMPARE(stored.ac_no, u"222"_s);
+        }
+    }
+
     void closeQuestion_data()
     {
         QTest::addColumn<int>("answer");

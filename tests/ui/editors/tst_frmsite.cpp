@@ -281,11 +281,19 @@ private slots:
         QCOMPARE(SiteStore(DM()).codes(), QList<qint64>{1});
     }
 
+    void nameIsRequired_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blanks") << u"   "_s;
+    }
     void nameIsRequired()
     {
+        QFETCH(QString, name);
         Fixture f;
         f.show();
         f.form->newClick();
+        f.form->edtName->setText(name);
         f.form->edtFarm->setText(u"کارفرما"_s);
         f.form->saveClick();
         QCOMPARE(f.dialogs.texts(), QStringList{u"نام سايت را وارد کنيد"_s});
@@ -293,6 +301,80 @@ private slots:
         QCOMPARE(f.form->edit_mode(), u"i"_s);
         QCOMPARE(f.form->edtFarm->text(), u"کارفرما"_s);
         QCOMPARE(SiteStore(DM()).count(), 3);
+    }
+
+    // Two tabs on workshop 2: the other saves first, then this one. Only the
+    // boxes typed into are written, never over what the other tab stored in
+    // them; the task forms' settings stored meanwhile survive either way.
+    void staleEdits_data()
+    {
+        QTest::addColumn<QString>("other");   // the box the other tab changes, or "deleted"
+        QTest::addColumn<QString>("refused"); // what the message names; empty: saved
+        QTest::newRow("the same box") << u"farm"_s << u"کارفرما"_s;
+        QTest::newRow("another box") << u"addr"_s << QString();
+        QTest::newRow("deleted") << u"deleted"_s << u"کارگاه 2"_s;
+    }
+    void staleEdits()
+    {
+        QFETCH(QString, other);
+        QFETCH(QString, refused);
+        Fixture f;
+        f.show();
+        f.selectRow(1);
+        f.form->editClick();
+        TfrmSite tab;
+        tab.show();
+        tab.grid()->setCurrentIndex(tab.grid()->model()->index(1, 0));
+        tab.editClick();
+        QCOMPARE(tab.edtCode->text(), u"2"_s);
+        SiteStore(DM()).set(2, {{u"start_no"_s, 7}, {u"ym"_s, u"140305"_s}}); // the insurance form's settings
+        if (other == u"deleted"_s) {
+            SiteStore(DM()).remove(2);
+        } else {
+            (other == u"farm"_s ? tab.edtFarm : tab.edtAddr)->setText(u"از تب ديگر"_s);
+            tab.saveClick();
+            QCOMPARE(tab.edit_mode(), u"g"_s);
+        }
+
+        f.form->edtFarm->setText(u"تايپ شده"_s);
+        f.form->saveClick();
+        const std::optional<SiteRow> stored = SiteStore(DM()).find(2);
+        if (refused.isEmpty()) {
+            QVERIFY2(f.dialogs.texts().isEmpty(), qPrintable(f.dialogs.texts().join(u" | "_s)));
+            QCOMPARE(f.form->edit_mode(), u"g"_s);
+            QCOMPARE(stored->farm, u"تايپ شده"_s);
+            QCOMPARE(stored->addr, u"از تب ديگر"_s);
+            QCOMPARE(stored->start_no, QVariant(7));
+            QCOMPARE(stored->ym, u"140305"_s);
+            return;
+        }
+        QCOMPARE(f.dialogs.texts().size(), 1);
+        QVERIFY2(f.dialogs.lastText().contains(refused), qPrintable(f.dialogs.lastText()));
+        QCOMPARE(f.form->edit_mode(), u"e"_s);
+        QCOMPARE(f.form->edtFarm->text(), u"تايپ شده"_s);
+        QVERIFY(f.form->modified());
+        if (other == u"deleted"_s) {
+            QVERIFY(!stored);
+        } else {
+            QCOMPARE(QApplication::focusWidget(), f.form->edtFarm);
+            QCOMPARE(stored->farm, u"از تب ديگر"_s);
+            QCOMPARE(stored->start_no, QVariant(7));
+        }
+    }
+
+    // An edit starts from the row as stored, not as the list last read it.
+    void editRereadsTheRow()
+    {
+        Fixture f;
+        f.show();
+        f.selectRow(1);
+        SiteStore(DM()).set(2, {{u"farm"_s, u"تازه"_s}});
+        f.form->editClick();
+        QCOMPARE(f.form->edtFarm->text(), u"تازه"_s);
+        f.form->edtAddr->setText(u"تهران"_s);
+        f.form->saveClick();
+        QCOMPARE(f.form->edit_mode(), u"g"_s);
+        QCOMPARE(SiteStore(DM()).find(2)->farm, u"تازه"_s);
     }
 
     // A database error rolls the whole save back: the row and the mapping copy.
