@@ -2,9 +2,10 @@
 # What recording adds to the insurance list and the bank file of 10,000
 # employees, and how fast the month board loads a long record.
 # payroll-cli insurance and bank-file run as in bench/insurance and bench/bank
-# (best of RUNS); bench_history then times recording their files alone (rows
-# read back, hashed, compared with a previous month, stored) in a fresh copy
-# of the database. Targets: recording under 5% of each command; the board of
+# (best of RUNS); bench_history then times recording their files alone (the
+# insurance rows taken from the written records as its writer does, the pair
+# hashed, compared with a previous month and stored together; the bank file's
+# rows hashed, compared and stored) in a fresh copy of the database. Targets: recording under 5% of each command; the board of
 # 50 workshops x 60 months under 100 ms.
 #   bench/history/run.sh [BUILD_DIR]   (a Release build with payroll-cli and bench_history)
 set -euo pipefail
