@@ -1,5 +1,6 @@
 #include "history/monthcomparison.h"
 
+#include "data/tdm.h"
 #include "persian/codepage1256.h"
 #include "persian/stom.h"
 
@@ -104,7 +105,8 @@ MonthComparison MonthComparison::of(const QList<OutputEmployee> &before, const Q
             wage << &e;
         if (insurance && p->days >= fullBefore && e.days < fullNow)
             days << &e;
-        if (!insurance && p->account != e.account)
+        // The bank is paid the digits: blanks or Persian digits around the same account change nothing.
+        if (!insurance && latinDigits(p->account).trimmed() != latinDigits(e.account).trimmed())
             account << &e;
     }
     auto named = [insurance](const OutputEmployee &e) { return who(e, insurance); };

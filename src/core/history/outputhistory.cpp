@@ -38,10 +38,13 @@ QString outputkind::title(const QString &kind)
 
 QString OutputEmployee::key() const
 {
-    if (!insurance_no.isEmpty())
-        return u"i:"_s + insurance_no;
-    if (!national_code.isEmpty())
-        return u"n:"_s + national_code;
+    // A number typed in Persian digits one month and Latin the next is the same employee.
+    const QString insurance = latinDigits(insurance_no).trimmed();
+    if (!insurance.isEmpty())
+        return u"i:"_s + insurance;
+    const QString national = latinDigits(national_code).trimmed();
+    if (!national.isEmpty())
+        return u"n:"_s + national;
     return u"m:"_s + name;
 }
 

@@ -255,6 +255,11 @@ void TestOutputHistory::comparison_data()
     QTest::newRow("bank: account changed, by national code")
         << outputkind::bank << QList<OutputEmployee>{byCode} << QList<OutputEmployee>{byCodeMoved}
         << QStringList{u"شماره حساب"_s};
+    OutputEmployee retyped = byCode;
+    retyped.national_code = u"\u06F0\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8 "_s;
+    retyped.account = u" \u06F2\u06F2"_s;
+    QTest::newRow("bank: the same code and account in Persian digits")
+        << outputkind::bank << QList<OutputEmployee>{byCode} << QList<OutputEmployee>{retyped} << QStringList{};
     QTest::newRow("gone and new") << outputkind::insurance << base
                                   << QList<OutputEmployee>{base.at(0), employee(u"3"_s, 31, 8000000)}
                                   << QStringList{u"کارکنان ماه"_s, u"کارکنان جديد"_s};
