@@ -88,9 +88,12 @@ int add(QStringList &args)
 int set(QStringList &args)
 {
     const qint64 code = siteNumber(args);
-    SiteRow row = existing(DM(), code);
+    const SiteRow loaded = existing(DM(), code);
+    SiteRow row = loaded;
+    // Only the columns named are written, against the row as read: a column an
+    // open editor saved meanwhile is refused by name, the others are left as stored.
     if (applyOptions(args, row))
-        SiteStore(DM()).update(code, row);
+        SiteStore(DM()).saveChanges(loaded, row);
     return 0;
 }
 

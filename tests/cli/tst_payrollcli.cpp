@@ -393,6 +393,12 @@ private slots:
         QCOMPARE(run({u"workshop"_s, u"add"_s, u"--name"_s, u"دوم"_s}).out.trimmed(), u"2"_s);
         QCOMPARE(mappingRows(2), template1);
 
+        // A change writes the columns named and leaves the rest as stored.
+        r = run({u"workshop"_s, u"set"_s, u"2"_s, u"--bime-no"_s, u"\u06F4\u06F5"_s});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(run({u"workshop"_s, u"show"_s, u"2"_s}).out.trimmed().split(u'\n').at(1).split(u'\t').mid(0, 3),
+                 (QStringList{u"2"_s, u"45"_s, u"دوم"_s}));
+
         // The checks of the editor.
         r = run({u"workshop"_s, u"set"_s, u"2"_s, u"--name"_s, u""_s});
         QCOMPARE(r.status, 1);
