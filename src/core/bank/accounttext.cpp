@@ -31,18 +31,6 @@ QString accountProblem(const PaymentRecord &r, const QString &original, const QS
     return {};
 }
 
-// Plain ASCII digits are already as the file takes them, and no IBAN.
-bool plainDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 bool looksLikeIban(const QString &foldedText)
@@ -69,9 +57,9 @@ QStringList checkPayments(PaymentList &list, bool cards)
     QStringList problems;
     for (qsizetype i = 0; i < list.size(); ++i) {
         const PaymentRecord r = list.at(i);
-        const bool accountPlain = plainDigits(r.acc_no());
+        const bool accountPlain = isDigits(r.acc_no());
         // A card is not every employee's: an empty one is left blank.
-        const bool cardPlain = !cards || r.kart_no().isEmpty() || plainDigits(r.kart_no());
+        const bool cardPlain = !cards || r.kart_no().isEmpty() || isDigits(r.kart_no());
         if (accountPlain && cardPlain)
             continue;
         const QString account = r.acc_no().toString(), card = r.kart_no().toString();

@@ -41,7 +41,7 @@ QString folded(const QString &text)
     return digits.mid(begin, end - begin);
 }
 
-bool isDigits(const QString &text)
+bool isDigits(QStringView text)
 {
     if (text.isEmpty())
         return false;

@@ -12,7 +12,7 @@ namespace digitfield {
 // Persian and Arabic-Indic digits as ASCII digits, spaces at both ends removed.
 QString folded(const QString &text);
 // Non-empty and nothing but 0 to 9.
-bool isDigits(const QString &text);
+bool isDigits(QStringView text);
 // The text with every character that cannot be seen (controls, format
 // characters, blanks other than the space) written as <U+200C>.
 QString shown(const QString &text);
