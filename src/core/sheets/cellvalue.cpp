@@ -3,11 +3,13 @@
 #include "persian/stom.h"
 
 #include <QDate>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,14 +22,45 @@ namespace {
 constexpr int lowestPositionalExponent = -9;
 constexpr int highestPositionalExponent = 20;
 
-// Whole amounts, most of a payroll, take the short way.
-std::optional<QString> wholeText(double v)
+// The decimal digits of n, written backwards so that the last one ends at
+// `end`; returns where the first one is. Two digits at a time.
+char16_t *writeDigits(char16_t *end, unsigned long long n)
+{
+    static constexpr char pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
+    while (n >= 100) {
+        const size_t i = size_t(n % 100) * 2;
+        n /= 100;
+        *--end = char16_t(pairs[i + 1]);
+        *--end = char16_t(pairs[i]);
+    }
+    if (n >= 10) {
+        *--end = char16_t(pairs[n * 2 + 1]);
+        *--end = char16_t(pairs[n * 2]);
+    } else {
+        *--end = char16_t(u'0' + n);
+    }
+    return end;
+}
+
+// The text from `begin` to `end`, made straight from the UTF-16 written: a
+// payroll cell is read as text half a million times a sheet.
+QString textOf(const char16_t *begin, const char16_t *end)
+{
+    return QString(reinterpret_cast<const QChar *>(begin), end - begin);
+}
+
+// Whole amounts, most of a payroll, take the short way: their digits are
+// written backwards to `end`; nullptr when the value is not one.
+const char16_t *wholeDigits(double v, char16_t *end)
 {
     if (!(std::fabs(v) < 1e15 && v == std::trunc(v)))
-        return std::nullopt;
-    char whole[24];
-    const auto end = std::to_chars(whole, whole + sizeof whole, static_cast<long long>(v)).ptr;
-    return QString::fromLatin1(whole, end - whole);
+        return nullptr;
+    char16_t *begin = writeDigits(end, static_cast<unsigned long long>(std::fabs(v)));
+    if (v < 0)
+        *--begin = u'-';
+    return begin;
 }
 
 // Amounts in tenths or hundredths (12.5 hours, 1234.56): when the value is
@@ -35,23 +68,23 @@ std::optional<QString> wholeText(double v)
 // a trailing zero, is the shortest one. Division by 100 is correctly rounded,
 // so comparing k / 100 with the value asks exactly that; below 1e12 no other
 // text of two decimals reads back as the same double.
-std::optional<QString> hundredthsText(double v)
+const char16_t *hundredthsDigits(double v, char16_t *end)
 {
     if (!(std::fabs(v) < 1e12))
-        return std::nullopt;
+        return nullptr;
     const long long k = std::llround(v * 100);
     if (static_cast<double>(k) / 100 != v)
-        return std::nullopt;
-    const long long a = k < 0 ? -k : k;
-    char text[24];
-    char *end = std::to_chars(text + (k < 0 ? 1 : 0), text + sizeof text - 3, a / 100).ptr;
-    if (k < 0)
-        text[0] = '-';
-    *end++ = '.';
-    *end++ = char('0' + a % 100 / 10);
+        return nullptr;
+    const auto a = static_cast<unsigned long long>(k < 0 ? -k : k);
+    char16_t *begin = end;
     if (a % 10 != 0)
-        *end++ = char('0' + a % 10);
-    return QString::fromLatin1(text, end - text);
+        *--begin = char16_t(u'0' + a % 10);
+    *--begin = char16_t(u'0' + a % 100 / 10);
+    *--begin = u'.';
+    begin = writeDigits(begin, a / 100);
+    if (k < 0)
+        *--begin = u'-';
+    return begin;
 }
 
 // Everyday amounts: the shortest fixed text that reads back as the same
@@ -155,18 +188,24 @@ QString numberText(double v)
         return u"#NUM!"_s;
     if (v == 0)
         return u"0"_s;
-    if (auto text = wholeText(v))
-        return *text;
-    if (auto text = hundredthsText(v))
-        return *text;
+    // Room for a sign and 15 digits, or 12 digits, a point and two decimals.
+    char16_t text[20];
+    char16_t *const end = text + std::size(text);
+    if (const char16_t *begin = wholeDigits(v, end))
+        return textOf(begin, end);
+    if (const char16_t *begin = hundredthsDigits(v, end))
+        return textOf(begin, end);
     if (auto text = fixedText(v))
         return *text;
     return digitsText(v < 0, significantDigits(v));
 }
 
-QString twoDigits(int n)
+// n as two digits, written forwards: 0 to 99.
+char16_t *writeTwoDigits(char16_t *out, int n)
 {
-    return QString::number(n).rightJustified(2, u'0');
+    *out++ = char16_t(u'0' + n / 10);
+    *out++ = char16_t(u'0' + n % 10);
+    return out;
 }
 
 // A serial day number of the 1900 date system. Day 0 is 1899-12-30 (so that
@@ -189,12 +228,30 @@ QString dateTimeText(double serial)
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
     int jy = 0, jm = 0, jd = 0;
     TStoM::gregorian_to_jalali(date.year(), date.month(), date.day(), jy, jm, jd);
-    QString out = QString::number(jy).rightJustified(4, u'0') + u'/' + twoDigits(jm) + u'/' + twoDigits(jd);
-    if (seconds != 0) {
-        out += u' ' + twoDigits(int(seconds / 3600)) + u':' + twoDigits(int(seconds / 60 % 60)) + u':' +
-               twoDigits(int(seconds % 60));
+    // "1403/01/15", then " 08:30:00": every part but a year before the
+    // Jalali era (Gregorian years before 622, never in a payroll) is digits of
+    // a fixed width, written in one go.
+    char16_t text[24];
+    char16_t *out = text;
+    if (jy >= 0) {
+        out = writeTwoDigits(writeTwoDigits(out, jy / 100), jy % 100);
+    } else {
+        const QString year = QString::number(jy).rightJustified(4, u'0');
+        out = std::copy(year.utf16(), year.utf16() + year.size(), out);
     }
-    return out;
+    *out++ = u'/';
+    out = writeTwoDigits(out, jm);
+    *out++ = u'/';
+    out = writeTwoDigits(out, jd);
+    if (seconds != 0) {
+        *out++ = u' ';
+        out = writeTwoDigits(out, int(seconds / 3600));
+        *out++ = u':';
+        out = writeTwoDigits(out, int(seconds / 60 % 60));
+        *out++ = u':';
+        out = writeTwoDigits(out, int(seconds % 60));
+    }
+    return textOf(text, out);
 }
 
 } // namespace

@@ -22,6 +22,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("whole") << 1250000.0 << u"1250000"_s;
         QTest::newRow("half") << 12.5 << u"12.5"_s;
+        // Whole amounts at the digit writer's edges: one digit, two, three, the longest.
+        QTest::newRow("one digit") << 7.0 << u"7"_s;
+        QTest::newRow("two digits") << 10.0 << u"10"_s;
+        QTest::newRow("three digits") << 100.0 << u"100"_s;
+        QTest::newRow("negative whole") << -1250000.0 << u"-1250000"_s;
+        QTest::newRow("largest whole") << 999999999999999.0 << u"999999999999999"_s;
+        QTest::newRow("negative hundredths under one") << -0.05 << u"-0.05"_s;
         QTest::newRow("binary noise") << 0.1 + 0.2 << u"0.3"_s;
         QTest::newRow("noise above") << 1.0000000000000002 << u"1"_s;
         QTest::newRow("zero") << 0.0 << u"0"_s;
@@ -85,6 +92,8 @@ private slots:
         QTest::newRow("end of day rounds to next day") << 45371.0 + 86399.7 / 86400 << u"1403/01/02"_s;
         QTest::newRow("time only") << 0.75 << u"1278/10/09 18:00:00"_s;
         QTest::newRow("beyond year 9999 is a number") << 3000000.0 << u"3000000"_s;
+        // A year of fewer than four digits keeps its leading zeros.
+        QTest::newRow("year 379") << -328637.0 << u"0379/01/01"_s;
     }
     void dates()
     {
