@@ -19,8 +19,9 @@ public:
 
     void push_back(const T &value)
     {
-        if (m_size == m_blocks.size() * blockSize)
-            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(blockSize));
+        // The block is added out of line: the common push is a store and a count.
+        if (m_size == m_blocks.size() * blockSize) [[unlikely]]
+            addBlock();
         (*this)[m_size++] = value;
     }
 
@@ -29,7 +30,7 @@ public:
     {
         while (count > 0) {
             if (m_size == m_blocks.size() * blockSize)
-                m_blocks.push_back(std::make_unique_for_overwrite<T[]>(blockSize));
+                addBlock();
             const size_t take = std::min(count, blockSize - (m_size & (blockSize - 1)));
             std::memcpy(&(*this)[m_size], values, take * sizeof(T));
             m_size += take;
@@ -63,6 +64,8 @@ public:
     }
 
 private:
+    [[gnu::noinline]] void addBlock() { m_blocks.push_back(std::make_unique_for_overwrite<T[]>(blockSize)); }
+
     std::vector<std::unique_ptr<T[]>> m_blocks;
     size_t m_size = 0;
 };

@@ -22,13 +22,34 @@ constexpr size_t maxCells = 8u << 20;
 // Days between 1900-01-01 (serial 1 of the 1900 system) and 1904-01-02 (serial 0 of the 1904 one).
 constexpr double days1904 = 1462;
 
-std::string_view trimmed(std::string_view s)
+bool isBlank(char c)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmedEnds(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+    while (!s.empty() && isBlank(s.back()))
         s.remove_suffix(1);
     return s;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    // A value as written by every spreadsheet program has no blanks around it.
+    if (!s.empty() && !isBlank(s.front()) && !isBlank(s.back()))
+        return s;
+    return trimmedEnds(s);
+}
+
+// The decimal digits from p on, added to `digits`; returns where they stop.
+const char *readDigits(const char *p, const char *end, uint64_t &digits)
+{
+    for (; p != end && unsigned(*p - '0') < 10; ++p)
+        digits = digits * 10 + unsigned(*p - '0');
+    return p;
 }
 
 bool parseNumber(std::string_view s, double &v)
@@ -45,24 +66,21 @@ bool parseNumber(std::string_view s, double &v)
         static constexpr double powers[] = {1,   1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7, 1e8,
                                             1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
         const bool negative = s.front() == '-';
-        size_t i = negative ? 1 : 0;
-        int64_t digits = 0;
-        int count = 0;
-        int decimals = -1;
-        for (; i < s.size(); ++i) {
-            if (s[i] >= '0' && s[i] <= '9') {
-                digits = digits * 10 + (s[i] - '0');
-                ++count;
-                if (decimals >= 0)
-                    ++decimals;
-            } else if (s[i] == '.' && decimals < 0) {
-                decimals = 0;
-            } else {
-                break;
-            }
+        const char *const end = s.data() + s.size();
+        const char *const whole = s.data() + (negative ? 1 : 0);
+        uint64_t digits = 0;
+        const char *p = readDigits(whole, end, digits);
+        const auto wholeDigits = int(p - whole);
+        int decimals = 0;
+        if (p != end && *p == '.') {
+            const char *const fraction = p + 1;
+            p = readDigits(fraction, end, digits);
+            decimals = int(p - fraction);
         }
-        if (i == s.size() && count > 0 && count <= 15) {
-            const double magnitude = decimals > 0 ? double(digits) / powers[decimals] : double(digits);
+        const int count = wholeDigits + decimals;
+        if (p == end && count > 0 && count <= 15) {
+            const auto exact = double(int64_t(digits)); // under 10^16: exact
+            const double magnitude = decimals > 0 ? exact / powers[decimals] : exact;
             v = negative ? -magnitude : magnitude;
             return true;
         }
@@ -122,11 +140,8 @@ public:
 
     void start(const char *name, const char **attributes) override
     {
-        const char *local = localName(name);
-        if (!m_inSheetData) {
-            m_inSheetData = std::strcmp(local, "sheetData") == 0;
-            return;
-        }
+        // Most elements of a sheet are "c" and "v": a one-letter name has no prefix to strip.
+        const char *local = name[1] == 0 ? name : localName(name);
         if (m_inCell) {
             if (local[0] == 'v' && local[1] == 0) {
                 m_inValue = true;
@@ -139,30 +154,34 @@ public:
             } else if (m_inInline && local[0] == 't' && local[1] == 0) {
                 m_inText = m_phonetic == 0;
             }
-            return;
+        } else if (m_inSheetData) {
+            if (local[0] == 'c' && local[1] == 0)
+                startCell(attributes);
+            else if (std::strcmp(local, "row") == 0)
+                startRow(attributes);
+        } else {
+            m_inSheetData = std::strcmp(local, "sheetData") == 0;
         }
-        if (local[0] == 'c' && local[1] == 0)
-            startCell(attributes);
-        else if (std::strcmp(local, "row") == 0)
-            startRow(attributes);
     }
 
     void end(const char *name) override
     {
         if (!m_inSheetData)
             return;
-        const char *local = localName(name);
+        const char *local = name[1] == 0 ? name : localName(name);
         if (m_inCell) {
-            if (local[0] == 'v' && local[1] == 0)
-                m_inValue = false;
-            else if (local[0] == 't' && local[1] == 0)
-                m_inText = false;
-            else if (std::strcmp(local, "rPh") == 0 && m_phonetic > 0)
+            if (local[1] == 0) {
+                if (local[0] == 'v')
+                    m_inValue = false;
+                else if (local[0] == 't')
+                    m_inText = false;
+                else if (local[0] == 'c')
+                    endCell();
+            } else if (std::strcmp(local, "rPh") == 0 && m_phonetic > 0) {
                 --m_phonetic;
-            else if (std::strcmp(local, "is") == 0)
+            } else if (std::strcmp(local, "is") == 0) {
                 m_inInline = false;
-            else if (local[0] == 'c' && local[1] == 0)
-                endCell();
+            }
         } else if (std::strcmp(local, "sheetData") == 0) {
             m_inSheetData = false;
         }
