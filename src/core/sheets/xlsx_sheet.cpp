@@ -36,7 +36,7 @@ std::string_view trimmedEnds(std::string_view s)
     return s;
 }
 
-std::string_view trimmed(std::string_view s)
+[[gnu::always_inline]] inline std::string_view trimmed(std::string_view s)
 {
     // A value as written by every spreadsheet program has no blanks around it.
     if (!s.empty() && !isBlank(s.front()) && !isBlank(s.back()))
@@ -390,30 +390,6 @@ private:
 
 } // namespace
 
-void XlsxCellStore::push(const Cell &cell)
-{
-    if (!m_cells.empty()) {
-        const Cell &last = m_cells.back();
-        if (cell.row < last.row || (cell.row == last.row && cell.column <= last.column))
-            m_sorted = false;
-    }
-    m_cells.push_back(cell);
-}
-
-void XlsxCellStore::add(uint32_t row, uint16_t column, Kind kind, double number)
-{
-    Cell c{row, column, kind, {}};
-    c.number = number;
-    push(c);
-}
-
-void XlsxCellStore::add(uint32_t row, uint16_t column, Kind kind, uint32_t index)
-{
-    Cell c{row, column, kind, {}};
-    c.index = index;
-    push(c);
-}
-
 // The rare part that lists cells out of order is sorted in one contiguous copy.
 void XlsxCellStore::sortCells()
 {
@@ -447,50 +423,6 @@ void XlsxCellStore::finish()
         }
         m_rowBegin[r] = uint32_t(i);
     }
-}
-
-const XlsxCellStore::Cell *XlsxCellStore::find(int row, int column) const
-{
-    if (row < 1 || row > m_lastRow || column < 0 || column > m_lastColumn)
-        return nullptr;
-    size_t begin = m_rowBegin[size_t(row)];
-    const size_t end = m_rowBegin[size_t(row) + 1];
-    // A payroll row is mostly full: the cell is then at its own column's place.
-    if (size_t(column) < end - begin && m_cells[begin + size_t(column)].column == column)
-        return &m_cells[begin + size_t(column)];
-    size_t count = end - begin;
-    while (count > 0) { // the first cell of the row at or past the column
-        const size_t half = count / 2;
-        if (m_cells[begin + half].column < column) {
-            begin += half + 1;
-            count -= half + 1;
-        } else {
-            count = half;
-        }
-    }
-    return begin < end && m_cells[begin].column == column ? &m_cells[begin] : nullptr;
-}
-
-CellValue XlsxCellStore::value(int row, int column, const QString *sharedStrings) const
-{
-    const Cell *c = find(row, column);
-    if (!c)
-        return CellValue::empty();
-    switch (c->kind) {
-    case Number:
-        return CellValue::fromNumber(c->number);
-    case DateTime:
-        return CellValue::fromDateTime(c->number);
-    case SharedText:
-        return CellValue::fromText(sharedStrings[c->index]);
-    case OwnText:
-        return CellValue::fromText(ownString(c->index));
-    case Boolean:
-        return CellValue::fromBoolean(c->index != 0);
-    case Error:
-        return CellValue::fromError(ownString(c->index));
-    }
-    return CellValue::empty();
 }
 
 void parseXlsxSheet(const XlsxPackage &package, const std::string &part, const XlsxSheetContext &context,
