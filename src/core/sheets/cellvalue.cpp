@@ -55,9 +55,14 @@ QString textOf(const char16_t *begin, const char16_t *end)
 // written backwards to `end`; nullptr when the value is not one.
 const char16_t *wholeDigits(double v, char16_t *end)
 {
-    if (!(std::fabs(v) < 1e15 && v == std::trunc(v)))
+    // Below 10^15 the value converts to an integer exactly when it is whole.
+    const double magnitude = std::fabs(v);
+    if (!(magnitude < 1e15))
         return nullptr;
-    char16_t *begin = writeDigits(end, static_cast<unsigned long long>(std::fabs(v)));
+    const auto whole = static_cast<long long>(magnitude);
+    if (static_cast<double>(whole) != magnitude)
+        return nullptr;
+    char16_t *begin = writeDigits(end, static_cast<unsigned long long>(whole));
     if (v < 0)
         *--begin = u'-';
     return begin;

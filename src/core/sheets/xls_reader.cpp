@@ -128,7 +128,7 @@ private:
     QByteArray m_stream;
     bool m_released = false; // the stream let go of: no further sheet is read
     bool m_1904 = false;
-    std::vector<bool> m_dateXf;
+    std::vector<uint8_t> m_dateXf; // by XF number: its format is a date
     QStringList m_sst;
     mutable std::vector<Sheet> m_sheets;
     int m_active = 0;
