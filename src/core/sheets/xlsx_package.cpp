@@ -30,22 +30,13 @@ QString partText(const std::string &name)
     return quotedValue(QString::fromUtf8(name.data(), qsizetype(name.size())));
 }
 
-// The parser's user data: the part's handler and how deep the parse is.
-struct ParseState {
-    XlsxPackage::Handler *handler;
-    int depth = 0;
-    bool tooDeep = false;
-};
+using ParseState = XlsxPackage::ParseState;
 
 void XMLCALL onStart(void *data, const char *name, const char **attributes)
 {
     auto *state = static_cast<ParseState *>(data);
-    // Stopped at the element past the limit: the rest of the part is never inflated.
-    if (++state->depth > sheeterrors::maxXmlNesting) {
-        state->tooDeep = true;
-        return state->handler->fail(u"nesting"_s);
-    }
-    state->handler->start(name, attributes);
+    if (state->enter())
+        state->handler->start(name, attributes);
 }
 
 void XMLCALL onEnd(void *data, const char *name)
@@ -59,6 +50,9 @@ void XMLCALL onText(void *data, const char *s, int length)
 {
     static_cast<ParseState *>(data)->handler->text(s, length);
 }
+
+// The callbacks of every handler but the sheet's: through Handler's virtual functions.
+constexpr XlsxPackage::Callbacks virtualCallbacks{onStart, onEnd, onText};
 
 // A package part never has a document type; refusing it keeps entity
 // expansion out of reach.
@@ -78,6 +72,12 @@ struct EntryGuard {
 };
 
 } // namespace
+
+void XlsxPackage::ParseState::stopTooDeep()
+{
+    tooDeep = true;
+    handler->fail(u"nesting"_s);
+}
 
 void XlsxPackage::Handler::fail(const QString &reason)
 {
@@ -134,7 +134,7 @@ zip_file_t *XlsxPackage::openPart(const std::string &name, qint64 *size) const
 
 namespace {
 
-XML_Parser createParser(ParseState &state, bool namespaces)
+XML_Parser createParser(ParseState &state, bool namespaces, const XlsxPackage::Callbacks &callbacks)
 {
     XML_Parser parser = namespaces ? XML_ParserCreateNS("UTF-8", '|') : XML_ParserCreate("UTF-8");
     if (!parser)
@@ -142,8 +142,8 @@ XML_Parser createParser(ParseState &state, bool namespaces)
     state.handler->parser = parser;
     state.handler->failure.clear();
     XML_SetUserData(parser, &state);
-    XML_SetElementHandler(parser, onStart, onEnd);
-    XML_SetCharacterDataHandler(parser, onText);
+    XML_SetElementHandler(parser, callbacks.start, callbacks.end);
+    XML_SetCharacterDataHandler(parser, callbacks.text);
     XML_SetStartDoctypeDeclHandler(parser, onDoctype);
     return parser;
 }
@@ -264,12 +264,17 @@ private:
 // inflated ahead on a second thread (InflateAhead); the parse is the same.
 void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespaces) const
 {
+    parse(name, handler, namespaces, virtualCallbacks);
+}
+
+void XlsxPackage::parse(const std::string &name, Handler &handler, bool namespaces, const Callbacks &callbacks) const
+{
     qint64 size = 0;
     zip_file_t *file = openPart(name, &size);
     EntryGuard entry{file};
     progress::stage(u"خواندن فايل اکسل"_s, size);
     ParseState state{&handler};
-    XML_Parser parser = createParser(state, namespaces);
+    XML_Parser parser = createParser(state, namespaces, callbacks);
     ParserGuard guard{parser};
     if (size >= inflateAheadBytes && std::thread::hardware_concurrency() > 1) {
         InflateAhead ahead(file);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "sheets/sheeterrors.h"
+
 #include <QByteArray>
 #include <QString>
 #include <expat.h>
 #include <string>
+#include <type_traits>
 
 struct zip;
 struct zip_file;
@@ -34,9 +37,35 @@ public:
         QString failure;
     };
 
+    // The parser's user data: the part's handler and how deep the parse is.
+    struct ParseState {
+        Handler *handler;
+        int depth = 0;
+        bool tooDeep = false;
+        // Counts an element in. Past the nesting limit the parse stops there,
+        // so that the rest of the part is never inflated: false.
+        bool enter()
+        {
+            if (++depth <= sheeterrors::maxXmlNesting)
+                return true;
+            stopTooDeep();
+            return false;
+        }
+        void stopTooDeep();
+    };
+    struct Callbacks {
+        XML_StartElementHandler start;
+        XML_EndElementHandler end;
+        XML_CharacterDataHandler text;
+    };
+    // Callbacks that call a handler of the final class H directly rather than
+    // through Handler: for the sheet's handler, called a few times a cell.
+    template <typename H> static Callbacks callbacksOf();
+
     // Streams a part through a new expat parser. With namespaces, element and
     // attribute names come as "uri|local"; without, as written ("x:c").
     void parse(const std::string &name, Handler &handler, bool namespaces) const;
+    void parse(const std::string &name, Handler &handler, bool namespaces, const Callbacks &callbacks) const;
 
 private:
     zip_file *openPart(const std::string &name, qint64 *size = nullptr) const;
@@ -44,6 +73,26 @@ private:
     QByteArray m_bytes; // libzip reads from this buffer for the package's lifetime
     zip *m_zip = nullptr;
 };
+
+template <typename H> XlsxPackage::Callbacks XlsxPackage::callbacksOf()
+{
+    static_assert(std::is_final_v<H>, "the calls below are meant to be direct");
+    return {
+        [](void *data, const char *name, const char **attributes) {
+            auto *state = static_cast<ParseState *>(data);
+            if (state->enter())
+                static_cast<H *>(state->handler)->start(name, attributes);
+        },
+        [](void *data, const char *name) {
+            auto *state = static_cast<ParseState *>(data);
+            --state->depth;
+            static_cast<H *>(state->handler)->end(name);
+        },
+        [](void *data, const char *s, int length) {
+            static_cast<H *>(static_cast<ParseState *>(data)->handler)->text(s, length);
+        },
+    };
+}
 
 // The name without its namespace prefix or URI: "x:c" and "uri|c" give "c".
 inline const char *localName(const char *name)

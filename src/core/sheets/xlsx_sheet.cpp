@@ -134,7 +134,7 @@ bool parseFixed(std::string_view s, size_t at, size_t length, int &v)
     return ec == std::errc() && end == s.data() + at + length;
 }
 
-class SheetHandler : public XlsxPackage::Handler {
+class SheetHandler final : public XlsxPackage::Handler {
 public:
     SheetHandler(const XlsxSheetContext &context, XlsxCellStore &store) : m_context(context), m_store(store) {}
 
@@ -429,7 +429,7 @@ void parseXlsxSheet(const XlsxPackage &package, const std::string &part, const X
                     XlsxCellStore &store)
 {
     SheetHandler handler(context, store);
-    package.parse(part, handler, false);
+    package.parse(part, handler, false, XlsxPackage::callbacksOf<SheetHandler>());
     store.finish();
 }
 
