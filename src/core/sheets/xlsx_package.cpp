@@ -7,6 +7,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -167,7 +168,11 @@ XML_Parser createParser(ParseState &state, bool namespaces, const XlsxPackage::C
 class InflateAhead {
 public:
     static constexpr int kSlots = 3;
-    static constexpr qint64 kChunk = 1 << 18;
+    // A chunk the size the single-thread read hands expat: the parser's own
+    // buffer, into which each chunk is copied, stays as small, and the ring
+    // and that buffer are fewer fresh pages to fault in (a large part of a
+    // read's system time).
+    static constexpr qint64 kChunk = chunkBytes;
     struct Chunk {
         const char *data;
         qint64 size; // 0: the end of the part
@@ -175,8 +180,9 @@ public:
 
     explicit InflateAhead(zip_file_t *file) : m_file(file)
     {
+        // Left unfilled: the inflating thread is the first to touch them.
         for (auto &slot : m_slots)
-            slot.resize(size_t(kChunk));
+            slot = std::make_unique_for_overwrite<char[]>(size_t(kChunk));
         m_thread = std::thread([this] { run(); });
     }
     ~InflateAhead()
@@ -209,7 +215,7 @@ public:
         }
         m_holding = true;
         const int slot = int(m_released % kSlots);
-        return {m_slots[size_t(slot)].data(), m_sizes[size_t(slot)]};
+        return {m_slots[size_t(slot)].get(), m_sizes[size_t(slot)]};
     }
 
 private:
@@ -225,7 +231,7 @@ private:
                     return;
                 slot = int(m_produced % kSlots);
             }
-            const zip_int64_t n = zip_fread(m_file, m_slots[size_t(slot)].data(), zip_uint64_t(kChunk));
+            const zip_int64_t n = zip_fread(m_file, m_slots[size_t(slot)].get(), zip_uint64_t(kChunk));
             const std::lock_guard lock(m_mutex);
             if (n < 0) {
                 m_error = QString::fromUtf8(zip_file_strerror(m_file));
@@ -243,7 +249,7 @@ private:
     }
 
     zip_file_t *m_file;
-    std::array<std::vector<char>, kSlots> m_slots;
+    std::array<std::unique_ptr<char[]>, kSlots> m_slots;
     std::array<qint64, kSlots> m_sizes{};
     long long m_produced = 0; // chunks filled
     long long m_released = 0; // chunks parsed and given back
