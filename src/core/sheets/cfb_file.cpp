@@ -13,9 +13,18 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 constexpr uint32_t kFreeSector = 0xFFFFFFFF;
 constexpr uint32_t kNoStream = 0xFFFFFFFF;
 
-uint16_t u16(const uint8_t *p) { return qFromLittleEndian<uint16_t>(p); }
-uint32_t u32(const uint8_t *p) { return qFromLittleEndian<uint32_t>(p); }
-uint64_t u64(const uint8_t *p) { return qFromLittleEndian<uint64_t>(p); }
+uint16_t u16(const uint8_t *p)
+{
+    return qFromLittleEndian<uint16_t>(p);
+}
+uint32_t u32(const uint8_t *p)
+{
+    return qFromLittleEndian<uint32_t>(p);
+}
+uint64_t u64(const uint8_t *p)
+{
+    return qFromLittleEndian<uint64_t>(p);
+}
 
 [[noreturn]] void fail(const char *detail)
 {
@@ -29,8 +38,7 @@ bool CfbFile::hasSignature(const QByteArray &bytes)
     return bytes.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1"));
 }
 
-CfbFile::CfbFile(const QByteArray &bytes)
-    : m_bytes(bytes)
+CfbFile::CfbFile(const QByteArray &bytes) : m_bytes(bytes)
 {
     readHeader();
     readFat();
@@ -144,7 +152,8 @@ QByteArray CfbFile::readRegular(uint32_t start, uint64_t size) const
         if (!s)
             fail("compound file sector beyond the end");
         const qsizetype available = m_bytes.size() - (s - reinterpret_cast<const uint8_t *>(m_bytes.constData()));
-        const qsizetype take = qsizetype(std::min<uint64_t>({m_sectorSize, size - uint64_t(out.size()), uint64_t(available)}));
+        const qsizetype take =
+            qsizetype(std::min<uint64_t>({m_sectorSize, size - uint64_t(out.size()), uint64_t(available)}));
         out.append(reinterpret_cast<const char *>(s), take);
     }
     if (uint64_t(out.size()) < size)
@@ -267,6 +276,26 @@ QStringList CfbFile::streamNames() const
 bool CfbFile::hasStream(const QString &name) const
 {
     return find(name) != nullptr;
+}
+
+QByteArray CfbFile::streamInPlace(const QString &name) const
+{
+    const Entry *entry = find(name);
+    if (!entry || entry->size < m_miniCutoff || entry->size > uint64_t(m_bytes.size()))
+        return stream(name);
+    const std::vector<uint32_t> sectors = chain(entry->start, m_fat, "compound file sector chain");
+    const uint64_t needed = (entry->size + m_sectorSize - 1) / m_sectorSize;
+    if (sectors.size() < needed)
+        return stream(name);
+    for (uint64_t i = 1; i < needed; ++i) {
+        if (sectors[i] != sectors[i - 1] + 1)
+            return stream(name);
+    }
+    const uint8_t *first = sector(sectors[0]);
+    const auto *begin = reinterpret_cast<const uint8_t *>(m_bytes.constData());
+    if (!first || uint64_t(first - begin) + entry->size > uint64_t(m_bytes.size()))
+        return stream(name);
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(first), qsizetype(entry->size));
 }
 
 QByteArray CfbFile::stream(const QString &name) const

@@ -22,6 +22,12 @@ public:
     // Stream names compare without regard to case, as the format does.
     bool hasStream(const QString &name) const;
     QByteArray stream(const QString &name) const;
+    // The same stream, but when its sectors follow one another in the file,
+    // as writers lay a workbook out, a view into the bytes the CfbFile was
+    // made from instead of a copy: the caller keeps those bytes alive as long
+    // as it holds the view. A workbook then costs its size once in memory,
+    // not twice.
+    QByteArray streamInPlace(const QString &name) const;
 
 private:
     struct Entry {
@@ -40,7 +46,7 @@ private:
     std::vector<uint32_t> chain(uint32_t start, const std::vector<uint32_t> &table, const char *what) const;
     QByteArray readRegular(uint32_t start, uint64_t size) const;
     QByteArray readMini(uint32_t start, uint64_t size) const;
-    const uint8_t *sector(uint32_t index) const;  // null when beyond the file
+    const uint8_t *sector(uint32_t index) const; // null when beyond the file
     const Entry *find(const QString &name) const;
 
     QByteArray m_bytes;
@@ -53,5 +59,5 @@ private:
     std::vector<uint32_t> m_miniFat;
     std::vector<Entry> m_entries;
     QByteArray m_miniStream;
-    std::vector<uint32_t> m_rootStreams;  // indexes into m_entries
+    std::vector<uint32_t> m_rootStreams; // indexes into m_entries
 };

@@ -29,7 +29,7 @@ CompoundWorkbook openCompoundWorkbook(const QByteArray &bytes, const QString &pa
         return result;
     }
     if (file.hasStream(u"Workbook"_s)) {
-        result.xls = openXlsStream(file.stream(u"Workbook"_s), password);
+        result.xls = openXlsStream(file.streamInPlace(u"Workbook"_s), password, bytes);
         return result;
     }
     // Only "Book" is an Excel 95 workbook; anything else (a Word document, a

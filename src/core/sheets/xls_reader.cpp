@@ -59,7 +59,7 @@ struct Sheet {
 
 class XlsReader final : public WorkbookReader {
 public:
-    XlsReader(QByteArray stream, const QString &password);
+    XlsReader(QByteArray stream, const QString &password, QByteArray streamOwner);
 
     int sheetCount() const override { return int(m_sheets.size()); }
     QString sheetName(int sheet) const override
@@ -78,6 +78,7 @@ public:
         if (m_active)
             current();
         m_stream = QByteArray();
+        m_streamOwner = QByteArray();
         m_released = true;
     }
 
@@ -125,8 +126,9 @@ private:
         return reinterpret_cast<const uint8_t *>(m_stream.constData()) + offset;
     }
 
-    QByteArray m_stream;
-    bool m_released = false; // the stream let go of: no further sheet is read
+    QByteArray m_stream;      // may be a view into m_streamOwner
+    QByteArray m_streamOwner; // the file's bytes when m_stream views them
+    bool m_released = false;  // the stream let go of: no further sheet is read
     bool m_1904 = false;
     std::vector<uint8_t> m_dateXf; // by XF number: its format is a date
     QStringList m_sst;
@@ -159,7 +161,8 @@ Pieces XlsReader::continued(const RecordView &record, qsizetype &next) const
     return pieces;
 }
 
-XlsReader::XlsReader(QByteArray stream, const QString &password) : m_stream(std::move(stream))
+XlsReader::XlsReader(QByteArray stream, const QString &password, QByteArray streamOwner)
+    : m_stream(std::move(stream)), m_streamOwner(std::move(streamOwner))
 {
     RecordView bof;
     if (!recordAt(0, bof) || bof.type != kBof || bof.length < 4)
@@ -192,6 +195,8 @@ void XlsReader::decryptIfProtected(const QString &password)
             if (!opened)
                 throw sheeterrors::wrongPassword();
             decryptor.decryptStream(m_stream);
+            // Decrypting wrote into a copy of its own: the file's bytes are no longer read.
+            m_streamOwner = QByteArray();
             return;
         }
         pos = record.offset + record.length;
@@ -496,7 +501,8 @@ CellValue XlsReader::cell(int row, int column) const
 
 } // namespace
 
-std::unique_ptr<WorkbookReader> openXlsStream(QByteArray workbookStream, const QString &password)
+std::unique_ptr<WorkbookReader> openXlsStream(QByteArray workbookStream, const QString &password,
+                                              QByteArray streamOwner)
 {
-    return std::make_unique<XlsReader>(std::move(workbookStream), password);
+    return std::make_unique<XlsReader>(std::move(workbookStream), password, std::move(streamOwner));
 }

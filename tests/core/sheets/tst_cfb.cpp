@@ -16,14 +16,20 @@ namespace {
 
 constexpr uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD, kDifSect = 0xFFFFFFFC;
 
-void put32(QByteArray &b, qsizetype at, uint32_t v) { qToLittleEndian<uint32_t>(v, b.data() + at); }
-void put16(QByteArray &b, qsizetype at, uint16_t v) { qToLittleEndian<uint16_t>(v, b.data() + at); }
+void put32(QByteArray &b, qsizetype at, uint32_t v)
+{
+    qToLittleEndian<uint32_t>(v, b.data() + at);
+}
+void put16(QByteArray &b, qsizetype at, uint16_t v)
+{
+    qToLittleEndian<uint16_t>(v, b.data() + at);
+}
 
 // Builds a compound file: streams under 4096 bytes go to the mini stream.
 // The children of the root are chained through right siblings.
 struct Built {
     QByteArray bytes;
-    uint32_t firstFatSector = 0;     // to damage the table in tests
+    uint32_t firstFatSector = 0; // to damage the table in tests
     uint32_t directorySector = 0;
     std::map<QString, uint32_t> starts;
 };
@@ -71,7 +77,8 @@ Built build(const std::map<QString, QByteArray> &streams, int sectorShift = 9)
     const uint32_t miniFatCount = uint32_t((miniFatBytes.size() + ss - 1) / ss);
 
     QByteArray dir(qsizetype(streams.size() + 1) * 128, '\0');
-    auto entry = [&](int index, const QString &name, uint8_t type, uint32_t right, uint32_t child, uint32_t start, uint64_t size) {
+    auto entry = [&](int index, const QString &name, uint8_t type, uint32_t right, uint32_t child, uint32_t start,
+                     uint64_t size) {
         const qsizetype e = index * 128;
         for (int i = 0; i < name.size(); ++i)
             put16(dir, e + 2 * i, name[i].unicode());
@@ -176,6 +183,8 @@ private slots:
     void damagedFilesFail_data();
     void damagedFilesFail();
     void refusesWhatIsNoWorkbook();
+    void streamInPlace_data();
+    void streamInPlace();
 };
 
 void TestCfb::readsStreams_data()
@@ -202,8 +211,48 @@ void TestCfb::readsStreams()
         QVERIFY(file.hasStream(name));
         QCOMPARE(file.stream(name), data);
     }
-    QVERIFY(file.hasStream(u"WORKBOOK"_s));  // names compare without case
+    QVERIFY(file.hasStream(u"WORKBOOK"_s)); // names compare without case
     QVERIFY(!file.hasStream(u"Book"_s));
+}
+
+// A stream whose sectors follow one another is read where it lies in the
+// file; one whose chain jumps about, or one in the mini stream, is copied.
+// Either way it holds the same bytes.
+void TestCfb::streamInPlace_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("outOfOrder");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("following sectors") << u"Workbook"_s << false << true;
+    QTest::newRow("sectors out of order") << u"Workbook"_s << true << false;
+    QTest::newRow("mini stream") << u"Small"_s << false << false;
+}
+
+void TestCfb::streamInPlace()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, outOfOrder);
+    QFETCH(bool, inPlace);
+    const std::map<QString, QByteArray> streams{{u"Workbook"_s, pattern(5000, 1)}, {u"Small"_s, pattern(300, 2)}};
+    Built built = build(streams);
+    if (outOfOrder) {
+        // The chain goes first, third, second, fourth sector; the second and
+        // third swap their data, so that the stream reads the same.
+        const uint32_t first = built.starts.at(u"Workbook"_s);
+        const qsizetype fat = qsizetype(built.firstFatSector + 1) * 512;
+        put32(built.bytes, fat + 4 * first, first + 2);
+        put32(built.bytes, fat + 4 * (first + 2), first + 1);
+        put32(built.bytes, fat + 4 * (first + 1), first + 3);
+        const qsizetype second = qsizetype(first + 2) * 512, third = qsizetype(first + 3) * 512;
+        const QByteArray secondData = built.bytes.mid(second, 512);
+        built.bytes.replace(second, 512, built.bytes.mid(third, 512));
+        built.bytes.replace(third, 512, secondData);
+    }
+    const CfbFile file(built.bytes);
+    const QByteArray stream = file.streamInPlace(name);
+    QCOMPARE(stream, streams.at(name));
+    const char *begin = built.bytes.constData(), *end = begin + built.bytes.size();
+    QCOMPARE(stream.constData() >= begin && stream.constData() < end, inPlace);
 }
 
 void TestCfb::damagedFilesFail_data()
@@ -213,7 +262,7 @@ void TestCfb::damagedFilesFail_data()
     const uint32_t start = good.starts.at(u"Workbook"_s);
     const qsizetype fat = 512 + qsizetype(good.firstFatSector) * 512;
 
-    QByteArray loop = good.bytes;  // the Workbook chain comes back to its first sector
+    QByteArray loop = good.bytes; // the Workbook chain comes back to its first sector
     put32(loop, fat + 4 * (start + 2), start);
     QTest::newRow("loop in a chain") << loop;
 
@@ -221,11 +270,11 @@ void TestCfb::damagedFilesFail_data()
     put32(self, fat + 4 * start, start);
     QTest::newRow("sector pointing at itself") << self;
 
-    QByteArray tree = good.bytes;  // the second child names the first as its right sibling
+    QByteArray tree = good.bytes; // the second child names the first as its right sibling
     put32(tree, 512 + qsizetype(good.directorySector) * 512 + 2 * 128 + 0x48, 1);
     QTest::newRow("loop in the directory tree") << tree;
 
-    QByteArray huge = good.bytes;  // a stream size far beyond the file
+    QByteArray huge = good.bytes; // a stream size far beyond the file
     put32(huge, 512 + qsizetype(good.directorySector) * 512 + 128 + 0x78, 0x7FFFFFFF);
     QTest::newRow("stream larger than the file") << huge;
 
