@@ -390,39 +390,51 @@ private:
 
 } // namespace
 
+// The first cell out of order: the rows of the cells before it, known from
+// the row index so far, are kept beside them from here on.
+void XlsxCellStore::keepRows()
+{
+    size_t row = 0;
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        while (row + 1 < m_rowBegin.size() && m_rowBegin[row + 1] <= i)
+            ++row;
+        m_rows.push_back(uint32_t(row));
+    }
+    m_sorted = false;
+}
+
 // The rare part that lists cells out of order is sorted in one contiguous copy.
 void XlsxCellStore::sortCells()
 {
-    std::vector<Cell> cells(m_cells.size());
-    m_cells.copy(0, cells.size(), cells.data());
+    std::vector<std::pair<uint32_t, Cell>> cells(m_cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        cells[i] = {m_rows[i], m_cells[i]};
     m_cells.clear();
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const Cell &a, const Cell &b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
+    m_rows.clear();
+    m_rowBegin.assign(1, 0);
+    m_row = 0;
+    m_column = -1;
+    m_sorted = true;
+    std::stable_sort(cells.begin(), cells.end(), [](const auto &a, const auto &b) {
+        return a.first != b.first ? a.first < b.first : a.second.column < b.second.column;
+    });
     // Of two cells at one address the later one stands.
-    for (const Cell &c : cells) {
-        if (!m_cells.empty() && m_cells.back().row == c.row && m_cells.back().column == c.column)
+    for (const auto &[row, c] : cells) {
+        if (!m_cells.empty() && row == m_row && int(c.column) == m_column)
             m_cells.back() = c;
         else
-            m_cells.push_back(c);
+            push(row, c);
     }
-    m_sorted = true;
 }
 
 void XlsxCellStore::finish()
 {
     if (!m_sorted)
         sortCells();
-    m_lastRow = m_cells.empty() ? 0 : int(m_cells.back().row);
-    m_lastColumn = -1;
-    m_rowBegin.assign(size_t(m_lastRow) + 2, 0);
-    size_t i = 0;
-    for (uint32_t r = 0; r <= uint32_t(m_lastRow) + 1; ++r) {
-        while (i < m_cells.size() && m_cells[i].row < r) {
-            m_lastColumn = std::max(m_lastColumn, int(m_cells[i].column));
-            ++i;
-        }
-        m_rowBegin[r] = uint32_t(i);
-    }
+    m_lastRow = m_cells.empty() ? 0 : int(m_row);
+    m_lastColumn = m_maxColumn;
+    // The end of the last row, and of the rows before it that hold no cell.
+    m_rowBegin.resize(size_t(m_lastRow) + 2, uint32_t(m_cells.size()));
 }
 
 void parseXlsxSheet(const XlsxPackage &package, const std::string &part, const XlsxSheetContext &context,

@@ -5,43 +5,48 @@
 #include "sheets/textpool.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
-// The cells of one parsed sheet (of either format), sorted by row and column, sixteen bytes a
-// cell in blocks of a megabyte; texts of the shared-string table are held by
+// The cells of one parsed sheet (of either format), sorted by row and column,
+// twelve bytes a cell in blocks: a cell's row is told by where it sits (the
+// row index, built as the cells come), and kept beside it only once a part
+// lists its cells out of order. Texts of the shared-string table are held by
 // index, the cells' own texts in a pool.
 class XlsxCellStore {
 public:
     enum Kind : uint8_t { Number, DateTime, SharedText, OwnText, Boolean, Error };
     struct Cell {
-        uint32_t row;
         uint16_t column;
         uint8_t kind;
-        union {
-            double number;
-            uint32_t index; // shared-string or own-string number; the boolean
-        };
+        uint8_t spare;
+        uint32_t bits[2]; // the number's eight bytes; or, in the first, the index
+
+        double number() const
+        {
+            double v;
+            std::memcpy(&v, bits, sizeof v);
+            return v;
+        }
+        // The shared-string or own-string number; the boolean.
+        uint32_t index() const { return bits[0]; }
     };
 
     void add(uint32_t row, uint16_t column, Kind kind, double number)
     {
-        Cell c{row, column, kind, {}};
-        c.number = number;
-        push(c);
+        Cell c{column, kind, 0, {}};
+        std::memcpy(c.bits, &number, sizeof number);
+        push(row, c);
     }
-    void add(uint32_t row, uint16_t column, Kind kind, uint32_t index)
-    {
-        Cell c{row, column, kind, {}};
-        c.index = index;
-        push(c);
-    }
+    void add(uint32_t row, uint16_t column, Kind kind, uint32_t index) { push(row, Cell{column, kind, 0, {index, 0}}); }
     uint32_t addString(QStringView text) { return m_strings.add(text); }
     // The string or boolean of the cell added last (a formula's text result,
     // which comes after its cell).
-    void setLastIndex(uint32_t index) { m_cells.back().index = index; }
+    void setLastIndex(uint32_t index) { m_cells.back().bits[0] = index; }
     // Sorts when the part listed cells out of order (the later of two
-    // cells at one address wins) and builds the row index.
+    // cells at one address wins) and closes the row index.
     void finish();
 
     const Cell *find(int row, int column) const;
@@ -53,26 +58,39 @@ public:
     size_t cellCount() const { return m_cells.size(); }
 
 private:
-    void push(const Cell &cell)
+    void push(uint32_t row, const Cell &cell)
     {
-        // The address of the cell added last, kept beside the blocks so that
-        // the order check costs no lookup.
-        const uint64_t key = uint64_t(cell.row) << 16 | cell.column;
-        if (!m_cells.empty() && key <= m_lastKey)
-            m_sorted = false;
-        m_lastKey = key;
+        if (m_sorted && (row > m_row || (row == m_row && int(cell.column) > m_column))) {
+            // Rows passed over hold no cell: they begin, and end, where this one begins.
+            if (row > m_row) {
+                m_rowBegin.resize(size_t(row) + 1, uint32_t(m_cells.size()));
+                m_row = row;
+            }
+        } else {
+            if (m_sorted)
+                keepRows();
+            m_rows.push_back(row);
+        }
+        m_column = cell.column;
+        m_maxColumn = std::max(m_maxColumn, int(cell.column));
         m_cells.push_back(cell);
     }
+    void keepRows();
     void sortCells();
     ChunkedVector<Cell> m_cells;
-    std::vector<uint32_t> m_rowBegin; // cells of row r: [m_rowBegin[r], m_rowBegin[r + 1])
+    // Cells of row r: [m_rowBegin[r], m_rowBegin[r + 1]); while the cells come,
+    // up to the row of the last one.
+    std::vector<uint32_t> m_rowBegin = std::vector<uint32_t>(1, 0);
+    ChunkedVector<uint32_t> m_rows; // each cell's row, once the cells came out of order
     TextPool m_strings;
     bool m_sorted = true;
-    uint64_t m_lastKey = 0; // row and column of the cell added last
+    uint32_t m_row = 0; // of the cell added last
+    int m_column = -1;  // of the cell added last
+    int m_maxColumn = -1;
     int m_lastRow = 0;
     int m_lastColumn = -1;
 };
-static_assert(sizeof(XlsxCellStore::Cell) == 16);
+static_assert(sizeof(XlsxCellStore::Cell) == 12);
 
 // A cell is looked up half a million times in a payroll read: inline.
 inline const XlsxCellStore::Cell *XlsxCellStore::find(int row, int column) const
@@ -104,17 +122,17 @@ inline CellValue XlsxCellStore::value(int row, int column, const QString *shared
         return CellValue::empty();
     switch (c->kind) {
     case Number:
-        return CellValue::fromNumber(c->number);
+        return CellValue::fromNumber(c->number());
     case DateTime:
-        return CellValue::fromDateTime(c->number);
+        return CellValue::fromDateTime(c->number());
     case SharedText:
-        return CellValue::fromText(sharedStrings[c->index]);
+        return CellValue::fromText(sharedStrings[c->index()]);
     case OwnText:
-        return CellValue::fromText(ownString(c->index));
+        return CellValue::fromText(ownString(c->index()));
     case Boolean:
-        return CellValue::fromBoolean(c->index != 0);
+        return CellValue::fromBoolean(c->index() != 0);
     case Error:
-        return CellValue::fromError(ownString(c->index));
+        return CellValue::fromError(ownString(c->index()));
     }
     return CellValue::empty();
 }

@@ -60,27 +60,36 @@ private slots:
     }
 
     // 300 rows of 250 cells fill more than one block; every cell is found where
-    // it was put, a missing one is not, in order and out of it.
+    // it was put, a missing one is not, in order and out of it. A row is
+    // known by where its cells sit until the first cell out of order; from
+    // there the rows before it are kept, rows with no cell among them.
     void cellStore_data()
     {
         QTest::addColumn<bool>("inOrder");
-        QTest::newRow("in order") << true;
-        QTest::newRow("rows backwards, a cell given twice") << false;
+        QTest::addColumn<bool>("emptyRows");
+        QTest::newRow("in order") << true << false;
+        QTest::newRow("in order, every fifth row empty, then a cell given again") << true << true;
+        QTest::newRow("rows backwards, a cell given twice") << false << false;
     }
 
     void cellStore()
     {
         QFETCH(bool, inOrder);
+        QFETCH(bool, emptyRows);
         constexpr uint32_t rows = 300, columns = 250;
+        const auto held = [&](uint32_t row, uint16_t c) {
+            return (row + c) % 7 != 0 && !(emptyRows && row % 5 == 0 && row != rows);
+        };
         XlsxCellStore store;
         for (uint32_t i = 0; i < rows; ++i) {
             const uint32_t row = inOrder ? i + 1 : rows - i;
             for (uint16_t c = 0; c < columns; ++c) {
-                if ((row + c) % 7 != 0) // gaps, so that a row is not always full
+                if (held(row, c)) // gaps, so that a row is not always full
                     store.add(row, c, XlsxCellStore::Number, double(row * 1000 + c));
             }
         }
-        if (!inOrder)
+        const bool again = !inOrder || emptyRows;
+        if (again)
             store.add(150, 3, XlsxCellStore::Number, -1.0); // the later of two stands
         store.finish();
         QCOMPARE(store.lastRow(), int(rows));
@@ -88,13 +97,13 @@ private slots:
         for (uint32_t row = 1; row <= rows; ++row) {
             for (uint16_t c = 0; c < columns; ++c) {
                 const XlsxCellStore::Cell *cell = store.find(int(row), c);
-                if ((row + c) % 7 == 0) {
+                if (!held(row, c) && !(again && row == 150 && c == 3)) {
                     QVERIFY(!cell);
                     continue;
                 }
                 QVERIFY(cell);
-                const double want = !inOrder && row == 150 && c == 3 ? -1.0 : double(row * 1000 + c);
-                QCOMPARE(cell->number, want);
+                const double want = again && row == 150 && c == 3 ? -1.0 : double(row * 1000 + c);
+                QCOMPARE(cell->number(), want);
             }
         }
         QVERIFY(!store.find(0, 0));
