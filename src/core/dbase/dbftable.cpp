@@ -531,6 +531,31 @@ void DbfTable::setField(int i, const QString &value)
     std::fill(out + value.size(), out + f.width, ' ');
 }
 
+bool DbfTable::setWholeNumber(int i, unsigned long long value)
+{
+    d->requireWritable();
+    d->requireRecord();
+    if (i < 0 || i >= d->fields.size() || !isNumeric(d->fields[i].type))
+        throw AppError(
+            u"فيلد عددي شماره %1 در جدول %2 وجود ندارد"_s.arg(i).arg(ltrIsolate(QFileInfo(d->path).fileName())));
+    const Field &f = d->fields[i];
+    char image[48];
+    char *end = std::to_chars(image, image + 24, value).ptr;
+    if (f.decimals > 0) {
+        if (f.decimals > 20)
+            return false;
+        *end++ = '.';
+        end = std::fill_n(end, f.decimals, '0');
+    }
+    const qsizetype size = end - image;
+    if (size > f.width)
+        return false;
+    char *out = d->record.data() + d->offsets[i];
+    std::fill(out, out + f.width - size, ' ');
+    std::copy(image, end, out + f.width - size);
+    return true;
+}
+
 void DbfTable::setNumber(const QString &name, double value)
 {
     const int i = d->fieldNo(name);
