@@ -338,12 +338,28 @@ void DbfTable::copyTemplate(const QString &templatePath, const QString &destinat
         throw AppError(u"فايل %1 وجود ندارد"_s.arg(pathForMessage(templatePath)));
     if (QFileInfo::exists(destination) && !QFile::remove(destination))
         throw AppError(u"فايل %1 قابل جايگزيني نمي باشد"_s.arg(pathForMessage(destination)));
+    const auto failed = [&](const QString &reason) {
+        return AppError(u"فايل "_s + pathForMessage(templatePath) + u" در "_s + pathForMessage(destination) +
+                        u" کپي نشد : "_s + reason);
+    };
+    // Copied by hand, not with QFile::copy, which waits for the copy to reach
+    // the disk: every copy is a staged file, synced once when it is whole and
+    // put in place. The copy is a new file, so a read-only template gives a
+    // copy that is written to.
     QFile source(templatePath);
-    if (!source.copy(destination))
-        throw AppError(u"فايل "_s + pathForMessage(templatePath) + u" در "_s + pathForMessage(destination) +
-                       u" کپي نشد : "_s + source.errorString());
-    // An installed template may be read-only; its copy is written to.
-    QFile(destination).setPermissions(QFile(destination).permissions() | QFile::WriteOwner | QFile::ReadOwner);
+    if (!source.open(QIODevice::ReadOnly))
+        throw failed(source.errorString());
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw failed(source.errorString());
+    QFile target(destination);
+    if (!target.open(QIODevice::WriteOnly) || ::writeAll(target, bytes) < bytes.size() || !target.flush()) {
+        const QString reason = target.errorString();
+        target.close();
+        QFile::remove(destination);
+        throw failed(reason);
+    }
+    target.close();
 }
 
 void DbfTable::open(const QString &folder, const QString &fileName, bool readOnly)
