@@ -108,6 +108,9 @@ struct InsurancePairWriter::NoteSources {
     std::array<bool, RecordValues::Count> numeric;
     QList<qsizetype> sexes; // the rows whose sex is counted
     qsizetype id1 = -1;     // the insurance number a note names its record by
+    // What a note on a field is called: the mapping row's name and description
+    // where a row names the field, else the field and its title in the pair.
+    std::array<QString, RecordValues::Count> noteName, noteDescr;
 
     NoteSources(const QList<FieldPlan> &plan, const DbfTable &table, const TotalFields &fields)
     {
@@ -132,6 +135,11 @@ struct InsurancePairWriter::NoteSources {
                 id1 = i;
             if (p.kind == FieldPlan::Kind::Mapped && !p.letters.isEmpty())
                 holder[f] = i; // a field mapped twice is read from its last row
+        }
+        for (qsizetype f = 0; f < RecordValues::Count; ++f) {
+            const FieldPlan *p = named[f] >= 0 ? &plan.at(named[f]) : nullptr;
+            noteName[f] = p ? p->name : names[f];
+            noteDescr[f] = p && !p->descr.isEmpty() ? p->descr : worker_field_title(names[f]);
         }
         using F = RecordValues::Field;
         for (const auto &[f, field] :
@@ -409,7 +417,7 @@ void InsurancePairWriter::writeEmployee(DbfTable &table, const WorkbookReader &r
         run.rows.append(run.recorded->row(table.recordBytes().data()));
         const Amounts amounts = storedAmounts(table);
         addTotals(amounts, run.totals);
-        warnAbout(table, amounts, plan, holders, row, run);
+        warnAbout(table, amounts, holders, row, run);
     }
     // Each note names the record by its insurance number too.
     const qsizetype id1 = run.notes->id1;
@@ -490,8 +498,8 @@ void InsurancePairWriter::addTotals(const Amounts &a, Totals &totals)
 
 // Counts men and women, and notes what the office should look at without
 // refusing the list for it.
-void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amounts, const QList<FieldPlan> &plan,
-                                    const QStringList &holders, int row, Run &run) const
+void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amounts, const QStringList &holders, int row,
+                                    Run &run) const
 {
     const NoteSources &sources = *run.notes;
     for (const qsizetype i : sources.sexes) {
@@ -518,12 +526,9 @@ void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amount
         else
             values.text[f] = table.fieldText(sources.stored[f]).trimmed();
     }
-    for (const RecordWarning &w : employee_record_warnings(values, m_jalaliYear)) {
-        const qsizetype at = sources.named[w.which];
-        const FieldPlan *p = at >= 0 ? &plan.at(at) : nullptr;
-        const QString descr = p && !p->descr.isEmpty() ? p->descr : worker_field_title(w.field);
-        run.rowWarnings.append({row, p ? p->name : w.field, descr, w.text, w.reason, w.detail, {}});
-    }
+    for (const RecordWarning &w : employee_record_warnings(values, m_jalaliYear))
+        run.rowWarnings.append(
+            {row, sources.noteName[w.which], sources.noteDescr[w.which], w.text, w.reason, w.detail, {}});
 }
 
 // The workshop's texts of the header. A value too long for its field would
