@@ -43,15 +43,10 @@ QString controlProblem(char32_t u)
 }
 
 // Whether the code page writes a character of the basic plane as itself or
-// a close one rather than a "?". Asked for every letter of every text of a
-// list, so each character's answer is kept once it is known.
+// a close one rather than a "?".
 bool encodable(char16_t u)
 {
-    thread_local std::array<signed char, 0x10000> known{}; // 0: not asked yet, 1: yes, -1: no
-    signed char &k = known[u];
-    if (k == 0)
-        k = cp1256::encode(QString(QChar(u))) == "?" ? -1 : 1;
-    return k > 0;
+    return cp1256::encode(QString(QChar(u))) != "?";
 }
 
 // Why one character (a code point; a lone surrogate comes as U+FFFD) cannot
