@@ -5,7 +5,7 @@
 # runs each, in wall time (the read as bench_sheets times it, the list as the
 # whole command) and in CPU time (user and system, each whole process); peak
 # memory of the whole command. By default two sizes:
-# 10,000 employees (at most 1.5x the read, peak under 96 MB) and 50,000
+# 10,000 employees (at most 1.3x the read, peak under 96 MB) and 50,000
 # employees (peak under 128 MB); EMPLOYEES=N runs that one size only.
 #   bench/insurance/run.sh [BUILD_DIR]   (a Release build with payroll-cli and bench_sheets)
 set -euo pipefail
@@ -59,5 +59,5 @@ measure() {
 }
 
 for employees in ${EMPLOYEES:-10000 50000}; do
-  if [ "$employees" -le 10000 ]; then measure "$employees" 96 1.5; else measure "$employees" 128 ""; fi
+  if [ "$employees" -le 10000 ]; then measure "$employees" 96 1.3; else measure "$employees" 128 ""; fi
 done
