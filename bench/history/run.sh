@@ -2,11 +2,12 @@
 # What recording adds to the insurance list and the bank file of 10,000
 # employees, and how fast the month board loads a long record.
 # payroll-cli insurance and bank-file run as in bench/insurance and bench/bank
-# (best of RUNS); bench_history then times recording their files alone (the
-# insurance rows taken from the written records as its writer does, the pair
-# hashed, compared with a previous month and stored together; the bank file's
-# rows hashed, compared and stored) in a fresh copy of the database. Targets: recording under 5% of each command; the board of
-# 50 workshops x 60 months under 100 ms.
+# (best of RUNS); bench_history then times recording their files alone (median
+# of five; the insurance rows taken from the written records as its writer
+# does, the pair hashed, compared with a previous month and stored together;
+# the bank file's rows taken from the payment list, hashed, compared and
+# stored) in a fresh copy of the database. Targets: recording under 5% of each
+# command; the board of 50 workshops x 60 months under 100 ms.
 #   bench/history/run.sh [BUILD_DIR]   (a Release build with payroll-cli and bench_history)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -45,11 +46,12 @@ insurance=$(best "$cli" --program-folder "$work/insurance" --yes insurance --sit
 bank=$(best "$cli" --program-folder "$work/bank" --yes bank-file --site 2 --bank 3 --out "$work/out/1234.dat")
 "$bench" record "$build/seed/payroll.db" "$work/out/dskwor00.dbf" "$work/out/1234.dat" > "$work/record"
 grep -v '^record-seconds' "$work/record" | sed 's/^/  /'
-read -r _ rec_ins rec_bank < <(grep '^record-seconds' "$work/record")
+read -r _ rec_ins rec_bank cpu_ins cpu_bank < <(grep '^record-seconds' "$work/record")
 
 printf '%d employees\n' "$employees"
 awk -v c="$insurance" -v r="$rec_ins" \
   'BEGIN { printf "  insurance %6.3f s, of which recording %6.3f s: %5.1f%% (target under 5%%)\n", c, r, 100 * r / c }'
 awk -v c="$bank" -v r="$rec_bank" \
   'BEGIN { printf "  bank-file %6.3f s, of which recording %6.3f s: %5.1f%% (target under 5%%)\n", c, r, 100 * r / c }'
+echo "  recording's processor seconds (both threads): insurance $cpu_ins s, bank $cpu_bank s"
 "$bench" board "$build/seed/payroll.db" 50 60
