@@ -26,8 +26,10 @@ int history(CliContext &context)
     if (!args.isEmpty())
         throw AppError(u"گزینه ناشناخته: "_s + quotedValue(args.join(u' ')));
     if (!xlsx.isEmpty()) {
-        export_history(DM(), filter, xlsx);
-        printOut(xlsx);
+        const QString written = export_history(DM(), filter, xlsx);
+        if (written.isEmpty())
+            return 1; // the existing file was kept
+        printOut(written);
         return 0;
     }
     printRow(

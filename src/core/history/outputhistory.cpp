@@ -212,7 +212,7 @@ RecordOutcome OutputHistory::recordFile(const QString &kind, const QString &site
     OutputRecord r;
     r.site_code = codes.isEmpty() ? 0 : codes.first().toLongLong();
     r.sites = codes.size() > 1 ? codes.join(u',') : QString();
-    r.ym = ym;
+    r.ym = ym.isNull() ? u""_s : ym; // a file of no one month: stored as an empty month, never null
     r.kind = kind;
     r.path = QFileInfo(path).absoluteFilePath();
     r.employees = employees;
@@ -311,6 +311,34 @@ EmployeeRows OutputHistory::insuranceEmployees(const QString &workerPath)
     return out;
 }
 
+namespace {
+
+// The records an export went through, counted as it reads them.
+class CountingDataSet : public DataSet {
+public:
+    explicit CountingDataSet(DataSet &inner) : m_inner(inner) {}
+    QList<DataField> fields() const override { return m_inner.fields(); }
+    bool first() override
+    {
+        m_rows = m_inner.first() ? 1 : 0;
+        return m_rows == 1;
+    }
+    bool next() override
+    {
+        const bool more = m_inner.next();
+        m_rows += more ? 1 : 0;
+        return more;
+    }
+    QVariant value(int field) const override { return m_inner.value(field); }
+    int rows() const { return m_rows; }
+
+private:
+    DataSet &m_inner;
+    int m_rows = 0;
+};
+
+} // namespace
+
 void showRecordWarning(const RecordOutcome &outcome)
 {
     if (!outcome.warning.isEmpty())
@@ -343,7 +371,14 @@ QString export_history(TDM &dm, const OutputFilter &filter, const QString &path)
         u"TOTAL=جمع پرداختي"_s,
         u"NOTES=تعداد يادداشت"_s,
     };
+    // The export is itself on record, with the rows it holds, as soon as it is in place.
+    CountingDataSet counted(data);
+    const auto placed = [&](const QString &written) {
+        showRecordWarning(OutputHistory(dm).recordFile(
+            outputkind::exportFile, filter.site_code ? QString::number(*filter.site_code) : QString(), filter.ym,
+            written, counted.rows()));
+    };
     const QFileInfo info(path);
-    return ExportDataSet2XLSX(data, path.isEmpty() ? u"history.xlsx"_s : info.fileName(), u"سابقه"_s, titles, {},
-                              path.isEmpty() ? QString() : info.absolutePath());
+    return ExportDataSet2XLSX(counted, path.isEmpty() ? u"history.xlsx"_s : info.fileName(), u"سابقه"_s, titles, {},
+                              path.isEmpty() ? QString() : info.absolutePath(), QString(), placed);
 }

@@ -195,10 +195,19 @@ void TestOutputHistory::historyCompareAndVerify()
     QCOMPARE(f.cli({u"history"_s, u"--kind"_s, u"pdf"_s}).status, 1);
     // The history of a workshop as a workbook: the titles, then its four files.
     const QString book = f.out.filePath(u"history.xlsx"_s);
-    QCOMPARE(f.cli({u"history"_s, u"--site"_s, u"2"_s, u"--xlsx"_s, book}).status, 0);
+    const CliRun exportRun = f.cli({u"history"_s, u"--site"_s, u"2"_s, u"--xlsx"_s, book});
+    QVERIFY2(exportRun.status == 0, qPrintable(exportRun.err));
     const QString rows = f.cli({u"workbook"_s, book, u"--rows"_s, u"1-7"_s}).out;
     QVERIFY2(rows.contains(u"کد کارگاه"_s) && rows.count(u"dskwor00.dbf"_s) == 2 && !rows.contains(u"bank-"_s),
              qPrintable(rows));
+    // The export is on record: the workshop, the rows it holds and its hash.
+    const QStringList exports = f.cli({u"history"_s, u"--kind"_s, u"export"_s}).out.trimmed().split(u'\n');
+    QCOMPARE(exports.size(), 2);
+    const QStringList exported = exports.last().split(u'\t');
+    QCOMPARE(exported.at(1), u"2"_s);
+    QCOMPARE(exported.at(5), u"4"_s);
+    QCOMPARE(exported.at(7), OutputHistory::sha256(book));
+    QCOMPARE(exported.at(8), QFileInfo(book).absoluteFilePath());
 
     const CliRun compare = f.cli({u"compare"_s, u"--site"_s, u"2"_s, u"--ym"_s, u"140309"_s, u"--with"_s, u"140308"_s});
     QCOMPARE(compare.status, 0);
