@@ -9,8 +9,8 @@
 //       records the insurance pair (dskkar00.dbf beside the employee table)
 //       with the rows the writer takes from its records, and a bank file of
 //       as many employees, each after a previous month of the same rows so
-//       that the comparison runs too; prints the seconds of each (the median
-//       of five, wall and processor).
+//       that the comparison runs too; prints the seconds of each (the best
+//       of BENCH_HISTORY_RUNS, five by default; wall and processor).
 
 #include "data/tdm.h"
 #include "history/historystore.h"
@@ -115,17 +115,28 @@ Cost costOf(const std::function<void()> &work)
     return {wall, double(std::clock() - c) / CLOCKS_PER_SEC};
 }
 
-// The median of five runs of a recording: each records the same month again
-// against the same previous month, as the command would.
-Cost medianCost(const std::function<void()> &work)
+// How many times each recording runs: five, or as BENCH_HISTORY_RUNS says
+// (one count for both, or "insurance,bank"; counting one run's instructions
+// is the difference of two counts).
+int runsOf(int kind)
 {
-    QList<double> wall, cpu;
-    for (int i = 0; i < 5; ++i) {
+    const QList<QByteArray> runs = qgetenv("BENCH_HISTORY_RUNS").split(',');
+    if (runs.size() == 2)
+        return runs.at(kind).toInt();
+    return runs.first().isEmpty() ? 5 : runs.first().toInt();
+}
+
+// The best of the runs of a recording, as the commands are timed (the
+// noise of a shared machine only adds): each records the same month again
+// against the same previous month, as the command would.
+Cost bestCost(int runs, const std::function<void()> &work)
+{
+    Cost best{1e9, 1e9};
+    for (int i = 0; i < runs; ++i) {
         const Cost c = costOf(work);
-        wall << c.wall;
-        cpu << c.cpu;
+        best = {std::min(best.wall, c.wall), std::min(best.cpu, c.cpu)};
     }
-    return {median(wall), median(cpu)};
+    return runs > 0 ? best : Cost{};
 }
 
 // The rows the writer takes from each record as it posts it: the same
@@ -146,7 +157,7 @@ Cost takingRows(const QString &worker, qsizetype &count)
     QList<InsuranceRows::Field> fields;
     for (int at = 32; at < headerLength && b.at(at) != 0x0D; at += 32)
         fields.append({b.mid(at, 11).split('\0').first(), uchar(b.at(at + 16))});
-    return medianCost([&] {
+    return bestCost(runsOf(0), [&] {
         EmployeeRows rows;
         rows.reserve(count32, 128); // as the writer does
         const InsuranceRows layout(fields);
@@ -188,7 +199,7 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     r.ym = header.ym = u"140307"_s;
     history.recordTogether({r, header}, rows);
     r.ym = header.ym = u"140308"_s;
-    const Cost store = medianCost([&] {
+    const Cost store = bestCost(runsOf(0), [&] {
         for (const RecordOutcome &o : history.recordTogether({r, header}, rows, true)) {
             if (!o.warning.isEmpty())
                 qFatal("%s", qPrintable(o.warning));
@@ -208,7 +219,7 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     r.ym = u"140307"_s;
     history.record(r, paymentRows(paid));
     r.ym = u"140308"_s;
-    const Cost bank = medianCost([&] {
+    const Cost bank = bestCost(runsOf(1), [&] {
         const RecordOutcome outcome = history.record(r, paymentRows(paid), true);
         if (!outcome.warning.isEmpty())
             qFatal("%s", qPrintable(outcome.warning));
@@ -222,8 +233,11 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     QByteArray block;
     const double pack = timed([&] { block = HistoryStore::packRows(taking); });
     const double unpack = timed([&] { HistoryStore::unpackRows(block); });
-    std::printf("  rows taken %.3f s, hash %.3f s, compare %.3f s, pack %.3f s, unpack %.3f s\n", take2, hash, compare,
-                pack, unpack);
+    r.written_at = u"2025-01-01T00:00:00Z"_s;
+    r.sha256 = u"ab"_s;
+    const double save = timed([&] { HistoryStore(dm).insertPacked({r}, block); });
+    std::printf("  rows taken %.3f s, hash %.3f s, compare %.3f s, pack %.3f s, unpack %.3f s, stored %.3f s\n", take2,
+                hash, compare, pack, unpack, save);
     std::printf("record-seconds\t%.4f\t%.4f\t%.4f\t%.4f\n", insurance.wall, bank.wall, insurance.cpu, bank.cpu);
     return 0;
 }

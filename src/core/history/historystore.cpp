@@ -6,6 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtEndian>
+#include <libdeflate.h>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,19 +63,46 @@ QList<OutputRecord> readAll(QSqlQuery &q)
 
 } // namespace
 
-// The rows as UTF-8 lines of eight tab-separated values, compressed. Lists
-// recorded by every version so far are kept in this form.
+// The rows as UTF-8 lines of eight tab-separated values, compressed as
+// qCompress lays it out (the text's length in four bytes, big-endian, then a
+// zlib stream). Lists recorded by every version so far are kept in this form.
+// libdeflate writes and reads the same stream in a fraction of zlib's time:
+// the rows are packed and the last month unpacked while the clerk waits.
 QByteArray HistoryStore::packRows(const EmployeeRows &rows)
 {
     const QByteArrayView text = rows.lines();
     if (text.isEmpty())
         return {};
-    // The fastest level: the rows are recorded while the clerk waits.
-    return qCompress(reinterpret_cast<const uchar *>(text.data()), text.size(), 1);
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compressor)
+        return qCompress(reinterpret_cast<const uchar *>(text.data()), text.size(), 1);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size_t(text.size()));
+    QByteArray block(qsizetype(4 + bound), Qt::Uninitialized);
+    qToBigEndian(quint32(text.size()), block.data());
+    const size_t n =
+        libdeflate_zlib_compress(compressor.get(), text.data(), size_t(text.size()), block.data() + 4, bound);
+    if (n == 0)
+        return qCompress(reinterpret_cast<const uchar *>(text.data()), text.size(), 1);
+    block.truncate(qsizetype(4 + n));
+    return block;
 }
 
+// A block libdeflate cannot unpack to the length it gives goes through
+// qUncompress, which reads what it can; a damaged block compares as if absent.
 EmployeeRows HistoryStore::unpackRows(const QByteArray &block)
 {
+    if (block.size() < 4)
+        return {};
+    const quint32 length = qFromBigEndian<quint32>(block.constData());
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (decompressor && length > 0 && length <= (1u << 30)) {
+        QByteArray text(qsizetype(length), Qt::Uninitialized);
+        if (libdeflate_zlib_decompress(decompressor.get(), block.constData() + 4, size_t(block.size() - 4), text.data(),
+                                       length, nullptr) == LIBDEFLATE_SUCCESS)
+            return EmployeeRows::fromText(std::move(text));
+    }
     return EmployeeRows::fromText(qUncompress(block));
 }
 

@@ -102,20 +102,13 @@ RecordOutcome OutputHistory::record(OutputRecord r, const EmployeeRows &employee
 
 namespace {
 
-// What a second thread makes of the files and the rows while the first reads
-// the last recorded month and compares: the work that needs no database.
-struct Prepared {
-    QStringList hashes; // of each file, in order; empty where it could not be read
-    QByteArray rows;    // the employee rows packed for the record
-};
-
-Prepared prepare(const QStringList &paths, const EmployeeRows &employees)
+// Each file's hash, in order; empty where it could not be read.
+QStringList hashes(const QStringList &paths)
 {
-    Prepared p;
+    QStringList out;
     for (const QString &path : paths)
-        p.hashes << OutputHistory::sha256(path);
-    p.rows = HistoryStore::packRows(employees);
-    return p;
+        out << OutputHistory::sha256(path);
+    return out;
 }
 
 } // namespace
@@ -148,8 +141,10 @@ QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, 
         paths << r.path;
     }
     // The SQLite connection belongs to this thread: the database is read and
-    // written here, the hashing and packing run beside it.
-    std::future<Prepared> preparing = std::async(std::launch::async, prepare, paths, std::cref(employees));
+    // written here while the files are hashed on one thread beside it and
+    // the rows compressed on another, the work that needs no database.
+    std::future<QStringList> hashing = std::async(std::launch::async, hashes, paths);
+    std::future<QByteArray> packing = std::async(std::launch::async, HistoryStore::packRows, std::cref(employees));
     std::optional<MonthComparison> comparison;
     QString compareError;
     try {
@@ -158,13 +153,14 @@ QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, 
     } catch (const AppError &e) {
         compareError = e.message();
     }
-    const Prepared prepared = preparing.get();
+    const QStringList hashed = hashing.get();
+    const QByteArray packed = packing.get();
 
     QList<OutputRecord> ready; // the files that could be read, with their place in `records`
     QList<qsizetype> places;
     for (qsizetype i = 0; i < records.size(); ++i) {
         OutputRecord &r = records[i];
-        r.sha256 = prepared.hashes.at(i);
+        r.sha256 = hashed.at(i);
         if (r.sha256.isEmpty()) {
             failed(i, u"فايل "_s + pathForMessage(r.path) + u" خوانده نشد"_s);
             continue;
@@ -188,7 +184,7 @@ QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, 
         }
         for (const qsizetype i : places)
             ready.append(records.at(i));
-        const QList<qint64> ids = HistoryStore(m_dm).insertPacked(ready, withRows ? prepared.rows : QByteArray());
+        const QList<qint64> ids = HistoryStore(m_dm).insertPacked(ready, withRows ? packed : QByteArray());
         for (qsizetype k = 0; k < places.size(); ++k)
             outcomes[places.at(k)].id = ids.value(k);
     } catch (const AppError &e) {

@@ -337,7 +337,7 @@ void TestOutputHistory::boardCells()
 
 // The employee rows come back from the record as they went in: Persian and
 // Iran System names, a character outside the basic plane, large amounts; a tab
-// or line break inside a value becomes a blank.
+// or line break inside a value becomes a blank. A damaged block gives no rows.
 void TestOutputHistory::rowsKeptWhole()
 {
     const QList<OutputEmployee> rows{
@@ -345,13 +345,19 @@ void TestOutputHistory::rowsKeptWhole()
         {{}, u"0087654321"_s, QString::fromLatin1("\x91\xfe\xa4") + nameSeparator + u"b"_s, 0, 0, 0, {}, 0},
         {u"1"_s, {}, u"x\U0001F600y"_s, -1, -2, -3, u"12\t34\n"_s, -4},
     };
-    const QList<OutputEmployee> back = HistoryStore::unpackRows(HistoryStore::packRows(EmployeeRows(rows))).toList();
+    const EmployeeRows packed(rows);
+    const QByteArray block = HistoryStore::packRows(packed);
+    // The block is what qCompress would give: an earlier version reads it too.
+    QCOMPARE(qUncompress(block), packed.lines().toByteArray());
+    const QList<OutputEmployee> back = HistoryStore::unpackRows(block).toList();
     if (!sameRows(back, rows))
         return;
     for (qsizetype i = 0; i < rows.size(); ++i)
         QCOMPARE(back[i].amount, rows[i].amount);
     QCOMPARE(back[0].account, rows[0].account);
     QCOMPARE(back[2].account, u"12 34 "_s);
+    QVERIFY(HistoryStore::unpackRows(block.first(block.size() / 2)).isEmpty());
+    QVERIFY(HistoryStore::unpackRows(QByteArray("\0\0\0\x10garbage")).isEmpty());
 }
 
 // The list's rows are recorded from the records as the writer posts them:
