@@ -58,19 +58,9 @@ void EmployeeRows::reserve(qsizetype rows, qsizetype bytesPerRow)
         m_text.resize(m_used + rows * bytesPerRow);
 }
 
-char *EmployeeRows::room(qsizetype bytes)
+void EmployeeRows::grow(qsizetype bytes)
 {
-    if (m_text.size() < m_used + bytes)
-        m_text.resize(std::max(2 * m_text.size(), m_used + bytes));
-    return m_text.data() + m_used;
-}
-
-void EmployeeRows::open()
-{
-    if (!m_open) {
-        m_places.push_back(quint32(m_used));
-        m_open = true;
-    }
+    m_text.resize(std::max(2 * m_text.size(), m_used + bytes));
 }
 
 // At most three UTF-8 bytes for each UTF-16 unit (a pair takes four for its two).
@@ -132,19 +122,6 @@ EmployeeRows &EmployeeRows::number(qint64 value)
     open();
     char *at = room(20);
     m_used = std::to_chars(at, at + 20, value).ptr - m_text.constData();
-    return *this;
-}
-
-EmployeeRows &EmployeeRows::next()
-{
-    open();
-    const bool last = m_field == FieldCount - 1;
-    *room(1) = last ? '\n' : '\t';
-    ++m_used;
-    m_open = false;
-    m_field = last ? 0 : m_field + 1;
-    if (last)
-        m_places.push_back(quint32(m_used));
     return *this;
 }
 

@@ -32,7 +32,18 @@ public:
     // Each byte one character (the Iran System text of an insurance list).
     EmployeeRows &latin1(QByteArrayView piece);
     EmployeeRows &number(qint64 value);
-    EmployeeRows &next();
+    EmployeeRows &next()
+    {
+        open();
+        const bool last = m_field == FieldCount - 1;
+        *room(1) = last ? '\n' : '\t';
+        ++m_used;
+        m_open = false;
+        m_field = last ? 0 : m_field + 1;
+        if (last)
+            m_places.push_back(quint32(m_used));
+        return *this;
+    }
 
     qsizetype size() const { return qsizetype(m_places.size() / Stride); }
     bool isEmpty() const { return size() == 0; }
@@ -52,8 +63,21 @@ public:
 private:
     // Each row's places: the start of each value, then one past its line break.
     static constexpr int Stride = FieldCount + 1;
-    char *room(qsizetype bytes);
-    void open();
+    // Room for `bytes` more at the end of the text.
+    char *room(qsizetype bytes)
+    {
+        if (m_text.size() < m_used + bytes)
+            grow(bytes);
+        return m_text.data() + m_used;
+    }
+    void grow(qsizetype bytes);
+    void open()
+    {
+        if (!m_open) {
+            m_places.push_back(quint32(m_used));
+            m_open = true;
+        }
+    }
 
     QByteArray m_text;
     qsizetype m_used = 0;
