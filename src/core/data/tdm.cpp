@@ -256,7 +256,7 @@ bool TDM::number_validate(const QString &num)
 
 QString TDM::kcorrect(const QString &instr)
 {
-    if (instr.trimmed().isEmpty())
+    if (QStringView(instr).trimmed().isEmpty())
         return instr;
     auto replacement = [](char16_t u) -> char16_t {
         if (u == 0x0643)

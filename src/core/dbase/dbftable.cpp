@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -180,49 +181,65 @@ bool isNumeric(char type)
     return type == 'N' || type == 'F';
 }
 
-// The stored form of a number for a field with `decimals` places: digits with
-// at most one leading minus and one point. More places than the field keeps
-// are rounded half away from zero, on the digits themselves so that no binary
-// fraction shifts a rial. Empty result: blank field; no value: not a number.
-std::optional<QByteArray> numberImage(const QString &text, int decimals)
-{
-    QByteArray t = text.trimmed().toLatin1();
-    if (t.isEmpty())
-        return QByteArray();
-    const bool negative = t.startsWith('-');
-    if (negative)
-        t.remove(0, 1);
-    const int point = t.indexOf('.');
-    QByteArray whole = point < 0 ? t : t.left(point);
-    QByteArray fraction = point < 0 ? QByteArray() : t.mid(point + 1);
-    const auto digitsOnly = [](const QByteArray &s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.size() + fraction.size() == 0 || !digitsOnly(whole) || !digitsOnly(fraction))
-        return std::nullopt;
+// The stored form of a number: digits with at most one leading minus and one point.
+using NumberImage = QVarLengthArray<char, 40>;
 
-    bool roundUp = false;
-    if (fraction.size() > decimals) {
-        roundUp = fraction.at(decimals) >= '5';
-        fraction.truncate(decimals);
-    }
-    fraction = fraction.leftJustified(decimals, '0');
-    QByteArray digits = (whole.isEmpty() ? QByteArray("0") : whole) + fraction;
-    for (qsizetype i = digits.size() - 1; roundUp && i >= 0; --i) {
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// The stored form of a number for a field with `decimals` places. More places
+// than the field keeps are rounded half away from zero, on the digits
+// themselves so that no binary fraction shifts a rial. False: not a number;
+// an empty image: a blank field. Every field of every record of a list comes
+// through here, so it builds its image in place, with no string on the heap.
+bool numberImage(QStringView text, int decimals, NumberImage &out)
+{
+    out.clear();
+    QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return true;
+    const bool negative = t.startsWith(u'-');
+    if (negative)
+        t = t.sliced(1);
+    const qsizetype point = t.indexOf(u'.');
+    const QStringView whole = point < 0 ? t : t.first(point);
+    const QStringView fraction = point < 0 ? QStringView() : t.sliced(point + 1);
+    if (whole.size() + fraction.size() == 0 || !std::all_of(whole.begin(), whole.end(), isDigit) ||
+        !std::all_of(fraction.begin(), fraction.end(), isDigit))
+        return false;
+
+    // The digits, whole part and the field's places, with room for a carry in front.
+    NumberImage digits;
+    digits.append('0');
+    if (whole.isEmpty())
+        digits.append('0');
+    for (const QChar c : whole)
+        digits.append(char(c.unicode()));
+    for (qsizetype i = 0; i < decimals; ++i)
+        digits.append(i < fraction.size() ? char(fraction[i].unicode()) : '0');
+    bool roundUp = fraction.size() > decimals && fraction[decimals] >= u'5';
+    for (qsizetype i = digits.size() - 1; roundUp && i > 0; --i) {
         roundUp = digits[i] == '9';
         digits[i] = roundUp ? '0' : char(digits[i] + 1);
     }
     if (roundUp)
-        digits.prepend('1');
-    whole = digits.left(digits.size() - decimals);
-    fraction = digits.right(decimals);
-    while (whole.size() > 1 && whole.startsWith('0'))
-        whole.remove(0, 1);
+        digits[0] = '1';
     const bool zero = std::all_of(digits.begin(), digits.end(), [](char c) { return c == '0'; });
-    QByteArray out = (negative && !zero ? "-" : "") + whole;
-    if (decimals > 0)
-        out += '.' + fraction;
-    return out;
+    // Leading zeros go, but one digit stays before the point.
+    const qsizetype wholeEnd = digits.size() - decimals;
+    qsizetype first = 0;
+    while (first < wholeEnd - 1 && digits[first] == '0')
+        ++first;
+    if (negative && !zero)
+        out.append('-');
+    out.append(digits.data() + first, wholeEnd - first);
+    if (decimals > 0) {
+        out.append('.');
+        out.append(digits.data() + wholeEnd, decimals);
+    }
+    return true;
 }
 
 } // namespace
@@ -321,12 +338,28 @@ void DbfTable::copyTemplate(const QString &templatePath, const QString &destinat
         throw AppError(u"فايل %1 وجود ندارد"_s.arg(pathForMessage(templatePath)));
     if (QFileInfo::exists(destination) && !QFile::remove(destination))
         throw AppError(u"فايل %1 قابل جايگزيني نمي باشد"_s.arg(pathForMessage(destination)));
+    const auto failed = [&](const QString &reason) {
+        return AppError(u"فايل "_s + pathForMessage(templatePath) + u" در "_s + pathForMessage(destination) +
+                        u" کپي نشد : "_s + reason);
+    };
+    // Copied by hand, not with QFile::copy, which waits for the copy to reach
+    // the disk: every copy is a staged file, synced once when it is whole and
+    // put in place. The copy is a new file, so a read-only template gives a
+    // copy that is written to.
     QFile source(templatePath);
-    if (!source.copy(destination))
-        throw AppError(u"فايل "_s + pathForMessage(templatePath) + u" در "_s + pathForMessage(destination) +
-                       u" کپي نشد : "_s + source.errorString());
-    // An installed template may be read-only; its copy is written to.
-    QFile(destination).setPermissions(QFile(destination).permissions() | QFile::WriteOwner | QFile::ReadOwner);
+    if (!source.open(QIODevice::ReadOnly))
+        throw failed(source.errorString());
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        throw failed(source.errorString());
+    QFile target(destination);
+    if (!target.open(QIODevice::WriteOnly) || ::writeAll(target, bytes) < bytes.size() || !target.flush()) {
+        const QString reason = target.errorString();
+        target.close();
+        QFile::remove(destination);
+        throw failed(reason);
+    }
+    target.close();
 }
 
 void DbfTable::open(const QString &folder, const QString &fileName, bool readOnly)
@@ -489,30 +522,54 @@ void DbfTable::setField(int i, const QString &value)
     if (i < 0 || i >= d->fields.size())
         throw AppError(u"فيلد شماره %1 در جدول %2 وجود ندارد"_s.arg(i).arg(ltrIsolate(QFileInfo(d->path).fileName())));
     const Field &f = d->fields[i];
-    QByteArray bytes;
+    char *out = d->record.data() + d->offsets[i];
     if (isNumeric(f.type)) {
-        const std::optional<QByteArray> image = numberImage(value, f.decimals);
-        if (!image)
+        NumberImage image;
+        if (!numberImage(value, f.decimals, image))
             throw DbfFieldError(u"مقدار \"%1\" براي فيلد عددي %2 (طول %3) عدد نيست"_s.arg(value, f.name).arg(f.width),
                                 f.name, f.width);
-        if (image->size() > f.width)
+        if (image.size() > f.width)
             throw DbfFieldError(
-                u"عدد %1 در فيلد %2 با طول %3 جا نمي شود"_s.arg(QString::fromLatin1(*image), f.name).arg(f.width),
+                u"عدد %1 در فيلد %2 با طول %3 جا نمي شود"_s.arg(QString::fromLatin1(image.data(), image.size()), f.name)
+                    .arg(f.width),
                 f.name, f.width);
-        bytes = image->rightJustified(f.width, ' '); // numbers stand right-aligned, as dBase writes them
-    } else {
-        // One byte per character: encoded straight into the record, blanks after.
-        if (value.size() > f.width)
-            throw DbfFieldError(
-                u"متن %1 حرفي در فيلد %2 با طول %3 جا نمي شود"_s.arg(value.size()).arg(f.name).arg(f.width), f.name,
-                f.width);
-        char *out = d->record.data() + d->offsets[i];
-        const QByteArray encoded = cp1256::encode(value);
-        std::copy(encoded.cbegin(), encoded.cend(), out);
-        std::fill(out + encoded.size(), out + f.width, ' ');
+        // Numbers stand right-aligned, as dBase writes them.
+        const qsizetype blanks = f.width - image.size();
+        std::fill(out, out + blanks, ' ');
+        std::copy(image.cbegin(), image.cend(), out + blanks);
         return;
     }
-    d->record.replace(d->offsets[i], f.width, bytes);
+    // One byte per character: encoded straight into the record, blanks after.
+    if (value.size() > f.width)
+        throw DbfFieldError(u"متن %1 حرفي در فيلد %2 با طول %3 جا نمي شود"_s.arg(value.size()).arg(f.name).arg(f.width),
+                            f.name, f.width);
+    cp1256::encodeTo(out, value);
+    std::fill(out + value.size(), out + f.width, ' ');
+}
+
+bool DbfTable::setWholeNumber(int i, unsigned long long value)
+{
+    d->requireWritable();
+    d->requireRecord();
+    if (i < 0 || i >= d->fields.size() || !isNumeric(d->fields[i].type))
+        throw AppError(
+            u"فيلد عددي شماره %1 در جدول %2 وجود ندارد"_s.arg(i).arg(ltrIsolate(QFileInfo(d->path).fileName())));
+    const Field &f = d->fields[i];
+    char image[48];
+    char *end = std::to_chars(image, image + 24, value).ptr;
+    if (f.decimals > 0) {
+        if (f.decimals > 20)
+            return false;
+        *end++ = '.';
+        end = std::fill_n(end, f.decimals, '0');
+    }
+    const qsizetype size = end - image;
+    if (size > f.width)
+        return false;
+    char *out = d->record.data() + d->offsets[i];
+    std::fill(out, out + f.width - size, ' ');
+    std::copy(image, end, out + f.width - size);
+    return true;
 }
 
 void DbfTable::setNumber(const QString &name, double value)
@@ -593,10 +650,10 @@ double DbfTable::fieldNumber(const QString &name) const
     const QString text = fieldText(name).trimmed();
     if (text.isEmpty())
         return 0;
-    const std::optional<QByteArray> image = numberImage(text, 15);
-    if (!image)
+    NumberImage image;
+    if (!numberImage(text, 15, image))
         throw AppError(u"مقدار \"%1\" در فيلد %2 عدد نيست"_s.arg(text, d->fields[d->fieldNo(name)].name));
-    return image->toDouble();
+    return QByteArrayView(image.data(), image.size()).toDouble();
 }
 
 bool DbfTable::fieldIsBlank(const QString &name) const

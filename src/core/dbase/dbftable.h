@@ -77,6 +77,9 @@ public:
     // gives -1 for a name the table does not have.
     int fieldIndex(const QString &name) const;
     void setField(int field, const QString &value);
+    // A whole number of 0 or more into a numeric field, as setField would
+    // store its digits; false, with the record untouched, when it does not fit.
+    bool setWholeNumber(int field, unsigned long long value);
     // The stored text of a field read as a number: blank, or text that is no
     // number (a character field), counts 0.
     double storedNumber(int field) const;

@@ -65,13 +65,32 @@ struct InsurancePairWriter::FieldPlan {
     int column = -1; // parsed from the letters; -1: read through the address (which reports bad letters)
     bool dosConvert = false;
     bool warned = false; // sex, national code, insurance number: counted or looked at per row
+    // An amount whose whole numbers go into the record without their text
+    // (storeWhole); days are checked against 31 on the way.
+    bool wholeNumbers = false;
+    bool days = false;
 
     bool reads() const { return !letters.isEmpty() && kind != Kind::Fixed && kind != Kind::Ignored; }
-    QString cellText(const WorkbookReader &reader, int row) const
+    QString cellText(const WorkbookReader &reader, const CellValue &value, int row) const
     {
+        if (!reads())
+            return {};
         if (column >= 0)
-            return ::cellText(reader.cell(row, column));
+            return ::cellText(value);
         return reader.cellTextAt(readingsteps::cell_address(letters, row));
+    }
+    // Most cells of a list are whole amounts of 0 or more, whose text passes
+    // every check of storeField as it stands: their digits go straight into
+    // the record. False leaves the cell to storeField (a negative number, a
+    // fraction, days above 31, a number too wide for its field, a text).
+    bool storeWhole(DbfTable &table, const CellValue &value) const
+    {
+        const double x = value.number;
+        if (!wholeNumbers || value.type != CellValue::Type::Number || !(x >= 0 && x < 1e15 && x == std::trunc(x)))
+            return false;
+        if (days && x > 31)
+            return false;
+        return table.setWholeNumber(field, static_cast<unsigned long long>(x));
     }
 };
 
@@ -89,6 +108,9 @@ struct InsurancePairWriter::NoteSources {
     std::array<bool, RecordValues::Count> numeric;
     QList<qsizetype> sexes; // the rows whose sex is counted
     qsizetype id1 = -1;     // the insurance number a note names its record by
+    // What a note on a field is called: the mapping row's name and description
+    // where a row names the field, else the field and its title in the pair.
+    std::array<QString, RecordValues::Count> noteName, noteDescr;
 
     NoteSources(const QList<FieldPlan> &plan, const DbfTable &table, const TotalFields &fields)
     {
@@ -113,6 +135,11 @@ struct InsurancePairWriter::NoteSources {
                 id1 = i;
             if (p.kind == FieldPlan::Kind::Mapped && !p.letters.isEmpty())
                 holder[f] = i; // a field mapped twice is read from its last row
+        }
+        for (qsizetype f = 0; f < RecordValues::Count; ++f) {
+            const FieldPlan *p = named[f] >= 0 ? &plan.at(named[f]) : nullptr;
+            noteName[f] = p ? p->name : names[f];
+            noteDescr[f] = p && !p->descr.isEmpty() ? p->descr : worker_field_title(names[f]);
         }
         using F = RecordValues::Field;
         for (const auto &[f, field] :
@@ -305,6 +332,7 @@ QList<InsurancePairWriter::FieldPlan> InsurancePairWriter::planFields(const DbfT
         p.field = table.fieldIndex(p.name);
         if (p.field >= 0)
             p.def = table.fields().at(p.field);
+        p.days = p.upper == u"DSW_DD"_s;
         using Kind = FieldPlan::Kind;
         const QString &upper = p.upper;
         if (upper == u"DSW_ID"_s || upper == u"DSW_YY"_s || upper == u"DSW_MM"_s || upper == u"DSW_LISTNO"_s) {
@@ -318,6 +346,7 @@ QList<InsurancePairWriter::FieldPlan> InsurancePairWriter::planFields(const DbfT
             p.kind = p.letters.isEmpty() ? Kind::Ignored : Kind::Date;
         } else if (p.field >= 0) {
             p.kind = Kind::Mapped;
+            p.wholeNumbers = p.column >= 0 && isNumeric(p.def.type) && !p.dosConvert && !p.warned;
         } else if (!p.letters.isEmpty() && m.bime_field == u"DSW_BIME3"_s) {
             // Shares the template has no field for are still totalled from the workbook.
             p.kind = Kind::Unemployment;
@@ -341,7 +370,13 @@ void InsurancePairWriter::writeEmployee(DbfTable &table, const WorkbookReader &r
     QStringList holders; // by plan position, for the warnings
     holders.reserve(plan.size());
     for (const FieldPlan &p : plan) {
-        const QString cell = p.reads() ? p.cellText(reader, row) : QString();
+        const CellValue value = p.reads() && p.column >= 0 ? reader.cell(row, p.column) : CellValue();
+        if (p.storeWhole(table, value)) {
+            anyValue = true;
+            holders << QString(); // the notes read amounts from the record, not from here
+            continue;
+        }
+        const QString cell = p.cellText(reader, value, row);
         anyValue = anyValue || !QStringView(cell).trimmed().isEmpty();
         QString holder;
         switch (p.kind) {
@@ -382,7 +417,7 @@ void InsurancePairWriter::writeEmployee(DbfTable &table, const WorkbookReader &r
         run.recorded->append(table.recordBytes().data(), run.rows);
         const Amounts amounts = storedAmounts(table);
         addTotals(amounts, run.totals);
-        warnAbout(table, amounts, plan, holders, row, run);
+        warnAbout(table, amounts, holders, row, run);
     }
     // Each note names the record by its insurance number too.
     const qsizetype id1 = run.notes->id1;
@@ -463,8 +498,8 @@ void InsurancePairWriter::addTotals(const Amounts &a, Totals &totals)
 
 // Counts men and women, and notes what the office should look at without
 // refusing the list for it.
-void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amounts, const QList<FieldPlan> &plan,
-                                    const QStringList &holders, int row, Run &run) const
+void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amounts, const QStringList &holders, int row,
+                                    Run &run) const
 {
     const NoteSources &sources = *run.notes;
     for (const qsizetype i : sources.sexes) {
@@ -491,12 +526,9 @@ void InsurancePairWriter::warnAbout(const DbfTable &table, const Amounts &amount
         else
             values.text[f] = table.fieldText(sources.stored[f]).trimmed();
     }
-    for (const RecordWarning &w : employee_record_warnings(values, m_jalaliYear)) {
-        const qsizetype at = sources.named[w.which];
-        const FieldPlan *p = at >= 0 ? &plan.at(at) : nullptr;
-        const QString descr = p && !p->descr.isEmpty() ? p->descr : worker_field_title(w.field);
-        run.rowWarnings.append({row, p ? p->name : w.field, descr, w.text, w.reason, w.detail, {}});
-    }
+    for (const RecordWarning &w : employee_record_warnings(values, m_jalaliYear))
+        run.rowWarnings.append(
+            {row, sources.noteName[w.which], sources.noteDescr[w.which], w.text, w.reason, w.detail, {}});
 }
 
 // The workshop's texts of the header. A value too long for its field would

@@ -68,7 +68,6 @@ private:
     void storeField(DbfTable &table, const FieldPlan &p, const QString &holder, int row, Run &run) const;
     Amounts storedAmounts(const DbfTable &table) const;
     static void addTotals(const Amounts &amounts, Totals &totals);
-    void warnAbout(const DbfTable &table, const Amounts &amounts, const QList<FieldPlan> &plan,
-                   const QStringList &holders, int row, Run &run) const;
+    void warnAbout(const DbfTable &table, const Amounts &amounts, const QStringList &holders, int row, Run &run) const;
     void writeHeader(const QString &path, const InsuranceSettings &settings, const Site &site, const Totals &totals);
 };

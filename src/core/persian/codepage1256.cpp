@@ -94,16 +94,27 @@ int closeByte(QChar ch)
     }
     return -1;
 }
+
+char encodeChar(QChar ch)
+{
+    int b = byteOf(ch);
+    if (b < 0)
+        b = closeByte(ch);
+    return char(b < 0 ? '?' : b);
+}
 } // namespace
 
 void encodeInto(QByteArray &out, QStringView text)
 {
-    for (QChar ch : text) {
-        int b = byteOf(ch);
-        if (b < 0)
-            b = closeByte(ch);
-        out.append(char(b < 0 ? '?' : b));
-    }
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    encodeTo(out.data() + at, text);
+}
+
+void encodeTo(char *out, QStringView text)
+{
+    for (const QChar ch : text)
+        *out++ = encodeChar(ch);
 }
 
 QByteArray encode(const QString &text)

@@ -12,6 +12,8 @@ namespace cp1256 {
 QByteArray encode(const QString &text);
 // The same bytes appended to `out`.
 void encodeInto(QByteArray &out, QStringView text);
+// The same bytes written at `out`, which has room for text.size() of them.
+void encodeTo(char *out, QStringView text);
 QString decode(const QByteArray &bytes);
 // The character of one byte, and the byte of one character (-1: none).
 QChar charOf(unsigned char byte);

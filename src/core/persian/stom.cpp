@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -202,78 +203,109 @@ QString trimLow(const QString &s)
 // Characters that Windows text carries but the Iran System table does not:
 // forms of the same letter, and invisible marks. Whatever else would be written
 // as a byte that reads back as another letter or digit becomes a plain sign.
-QString closeForDos(QChar ch)
+// Every character becomes one character or none (-1).
+int closeForDos(QChar ch)
 {
     const char16_t u = ch.unicode();
+    if (u < 0x80)
+        return u;                   // ASCII stands for itself
     if (u >= 0x06F0 && u <= 0x06F9) // Persian digits
-        return QString(QChar(char16_t(u'0' + (u - 0x06F0))));
+        return u'0' + (u - 0x06F0);
     if (u >= 0x0660 && u <= 0x0669) // Arabic-Indic digits
-        return QString(QChar(char16_t(u'0' + (u - 0x0660))));
+        return u'0' + (u - 0x0660);
     if (u >= 0x064B && u <= 0x0652) // vowel marks
-        return {};
+        return -1;
     switch (u) {
     case 0x06A9:
-        return QString(QChar(u'\u0643')); // ک is written as the kaf of the table
+        return 0x0643; // ک is written as the kaf of the table
     case 0x200C:
     case 0x00A0:
-        return u" "_s; // non-joiner, no-break space
+        return u' '; // non-joiner, no-break space
     case 0x200D:
     case 0x200E:
     case 0x200F:
     case 0x00AD:
-        return {};
+        return -1;
     case 0x0649:
-        return QString(QChar(u'\u06CC')); // ى
+        return 0x06CC; // ى
     case 0x0623:
     case 0x0625:
-        return QString(QChar(alef)); // أ إ
+        return alef; // أ إ
     case 0x0629:
-        return QString(QChar(u'\u0647')); // ة
+        return 0x0647; // ة
     case 0x2018:
     case 0x2019:
     case 0x201A:
-        return u"'"_s;
+        return u'\'';
     case 0x201C:
     case 0x201D:
     case 0x201E:
     case 0x00AB:
-        return u"\""_s;
+        return u'"';
     case 0x2013:
     case 0x2014:
-        return u"-"_s;
+        return u'-';
     case 0x00E0:
     case 0x00E2:
-        return u"a"_s;
+        return u'a';
     case 0x00E7:
-        return u"c"_s;
+        return u'c';
     case 0x00E8:
     case 0x00E9:
     case 0x00EA:
     case 0x00EB:
-        return u"e"_s;
+        return u'e';
     case 0x00EE:
     case 0x00EF:
-        return u"i"_s;
+        return u'i';
     case 0x00F4:
-        return u"o"_s;
+        return u'o';
     case 0x00F9:
     case 0x00FB:
     case 0x00FC:
-        return u"u"_s;
+        return u'u';
     default:
         break;
     }
     if (dosLetter(ch) || u == 0x060C || u == 0x0640 || u == 0x061F || dosByteEntry(ch) == nullptr)
-        return QString(ch);
-    return u"?"_s;
+        return u;
+    return u'?';
 }
 
-QString prepareForDos(const QString &text)
+// The text with closeForDos applied, written over `out` (as long as the text
+// at most): one pass, no string per character.
+qsizetype prepareForDos(QStringView text, QChar *out)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar ch : text)
-        out += closeForDos(ch);
+    qsizetype n = 0;
+    for (const QChar ch : text) {
+        if (const int c = closeForDos(ch); c >= 0)
+            out[n++] = QChar(char16_t(c));
+    }
+    return n;
+}
+
+// MyFunc over a buffer, in place: each run of left-to-right characters is
+// turned round between its first and last non-space, so the spaces at its two
+// ends stay where they were; null characters drop out. The new length.
+qsizetype reverseLatinRuns(QChar *text, qsizetype n)
+{
+    qsizetype out = 0, i = 0;
+    while (i < n) {
+        const qsizetype start = out;
+        while (i < n && TStoM::isEnglish(text[i]))
+            text[out++] = text[i++];
+        qsizetype from = start, to = out;
+        while (from < to && text[from] == u' ')
+            ++from;
+        while (to > from && text[to - 1] == u' ')
+            --to;
+        std::reverse(text + from, text + to);
+        if (i < n) {
+            if (!text[i].isNull())
+                text[out++] = text[i];
+            ++i;
+        }
+    }
     return out;
 }
 
@@ -322,34 +354,8 @@ bool TStoM::isEnglish(QChar ch)
 
 QString TStoM::MyFunc(const QString &ttm)
 {
-    QString out;
-    out.reserve(ttm.size());
-    qsizetype i = 0;
-    const qsizetype n = ttm.size();
-    while (i < n) {
-        const qsizetype start = i;
-        while (i < n && isEnglish(ttm.at(i)))
-            ++i;
-        QString run = ttm.mid(start, i - start);
-        std::reverse(run.begin(), run.end());
-        qsizetype lead = 0;
-        while (lead < run.size() && run.at(lead) == u' ')
-            ++lead;
-        if (lead < run.size()) {
-            qsizetype trail = 0;
-            while (run.at(run.size() - 1 - trail) == u' ')
-                ++trail;
-            // The reversed core goes between the run's own edge spaces.
-            out += QString(trail, u' ') + run.mid(lead, run.size() - lead - trail) + QString(lead, u' ');
-        } else {
-            out += run;
-        }
-        if (i < n) {
-            if (!ttm.at(i).isNull())
-                out += ttm.at(i);
-            ++i;
-        }
-    }
+    QString out = ttm;
+    out.resize(reverseLatinRuns(out.data(), out.size()));
     return out;
 }
 
@@ -357,26 +363,31 @@ QString TStoM::wintodos(const QString &in1_)
 {
     if (in1_.isEmpty())
         return {};
-    const QString text = MyFunc(prepareForDos(in1_));
+    // Every step keeps or shortens the text, so one buffer of its length
+    // serves them all: a name of a list's row costs one string, not one per letter.
+    QVarLengthArray<QChar, 128> text(in1_.size());
+    const qsizetype n = reverseLatinRuns(text.data(), prepareForDos(in1_, text.data()));
     // Built in reading order and turned round at the end: the first character
     // of the text stands last in the visual order of a DOS screen.
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype k = 0; k < text.size(); ++k) {
-        const QChar c = text.at(k);
-        const QChar p = k > 0 ? text.at(k - 1) : QChar();
-        const QChar n = k + 1 < text.size() ? text.at(k + 1) : QChar();
+    QString out(n, Qt::Uninitialized);
+    QChar *o = out.data();
+    qsizetype m = 0;
+    for (qsizetype k = 0; k < n; ++k) {
+        const QChar c = text[k];
+        const QChar p = k > 0 ? text[k - 1] : QChar();
+        const QChar next = k + 1 < n ? text[k + 1] : QChar();
         if (c == alef && p == lam) {
-            out[out.size() - 1] = dosChar(lamAlef);
+            o[m - 1] = dosChar(lamAlef);
             continue;
         }
         if (c == u' ') {
-            out += c;
+            o[m++] = c;
             continue;
         }
-        const int b = shapeByte(c, p, n);
-        out += b < 0 ? c : dosChar(b);
+        const int b = shapeByte(c, p, next);
+        o[m++] = b < 0 ? c : dosChar(b);
     }
+    out.truncate(m);
     std::reverse(out.begin(), out.end());
     return out;
 }

@@ -4,31 +4,46 @@
 
 #include <QDate>
 #include <algorithm>
+#include <initializer_list>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-QString century(const QString &yy, int currentJalaliYear)
+QStringView century(QStringView yy, int currentJalaliYear)
 {
     bool digits = false;
     const int year = yy.toInt(&digits);
     if (digits && yy.size() == 2 && year > currentJalaliYear % 100)
-        return u"13"_s;
-    return u"14"_s;
+        return u"13";
+    return u"14";
+}
+
+// The pieces of a date in one string: every date cell of a list comes here.
+QString joined(std::initializer_list<QStringView> parts)
+{
+    qsizetype size = 0;
+    for (const QStringView part : parts)
+        size += part.size();
+    QString out;
+    out.reserve(size);
+    for (const QStringView part : parts)
+        out.append(part);
+    return out;
 }
 } // namespace
 
 QString to_dsk_date(const QString &text, int currentJalaliYear)
 {
-    switch (text.size()) {
+    const QStringView t(text);
+    switch (t.size()) {
     case 8:
-        if (text.contains(u'/'))
-            return century(text.mid(0, 2), currentJalaliYear) + text.mid(0, 2) + text.mid(3, 2) + text.mid(6, 2);
+        if (t.contains(u'/'))
+            return joined({century(t.first(2), currentJalaliYear), t.first(2), t.sliced(3, 2), t.sliced(6, 2)});
         return text;
     case 10:
-        return text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2);
+        return joined({t.first(4), t.sliced(5, 2), t.sliced(8, 2)});
     case 6:
-        return century(text.mid(0, 2), currentJalaliYear) + text;
+        return joined({century(t.first(2), currentJalaliYear), t});
     default:
         return {};
     }
@@ -37,10 +52,11 @@ QString to_dsk_date(const QString &text, int currentJalaliYear)
 QString stored_dsk_date(const QString &text, int currentJalaliYear)
 {
     auto separator = [&text](qsizetype i) { return !text.at(i).isDigit(); };
-    if (text.size() == 8 && separator(2) && separator(5))
-        return century(text.mid(0, 2), currentJalaliYear) + text.mid(0, 2) + text.mid(3, 2) + text.mid(6, 2);
-    if (text.size() == 10 && separator(4) && separator(7))
-        return text.mid(0, 4) + text.mid(5, 2) + text.mid(8, 2);
+    const QStringView t(text);
+    if (t.size() == 8 && separator(2) && separator(5))
+        return joined({century(t.first(2), currentJalaliYear), t.first(2), t.sliced(3, 2), t.sliced(6, 2)});
+    if (t.size() == 10 && separator(4) && separator(7))
+        return joined({t.first(4), t.sliced(5, 2), t.sliced(8, 2)});
     return text;
 }
 

@@ -288,6 +288,41 @@ private slots:
         QCOMPARE(QString::fromLatin1(bytes.mid(tmpl.size() - 1 + offset, stored.size())), stored);
     }
 
+    // The writer's short way for whole amounts stores what setField stores
+    // for their digits, and leaves a number too wide for the field untouched.
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<qulonglong>("value");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("days") << u"DSW_DD"_s << qulonglong(30) << true;
+        QTest::newRow("zero") << u"DSW_DD"_s << qulonglong(0) << true;
+        QTest::newRow("too wide") << u"DSW_DD"_s << qulonglong(100) << false;
+        QTest::newRow("twelve digits") << u"DSW_ROOZ"_s << qulonglong(999999999999) << true;
+        QTest::newRow("thirteen digits") << u"DSW_ROOZ"_s << qulonglong(1000000000000) << false;
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QString, field);
+        QFETCH(qulonglong, value);
+        QFETCH(bool, fits);
+        Scratch s;
+        DbfTable t;
+        s.openCopy(t);
+        t.append();
+        const int i = t.fieldIndex(field);
+        const QByteArray blank = t.recordBytes().toByteArray();
+        QCOMPARE(t.setWholeNumber(i, value), fits);
+        const QByteArray whole = t.recordBytes().toByteArray();
+        if (!fits) {
+            QCOMPARE(whole, blank);
+            return;
+        }
+        t.setField(i, QString::number(value));
+        QCOMPARE(whole, t.recordBytes().toByteArray());
+        QVERIFY(whole != blank);
+    }
+
     void textAndNameErrors()
     {
         Scratch s;
