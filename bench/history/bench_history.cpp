@@ -9,7 +9,8 @@
 //       records the insurance pair (dskkar00.dbf beside the employee table)
 //       with the rows the writer takes from its records, and a bank file of
 //       as many employees, each after a previous month of the same rows so
-//       that the comparison runs too; prints the seconds of each.
+//       that the comparison runs too; prints the seconds of each (the best
+//       of BENCH_HISTORY_RUNS, five by default; wall and processor).
 
 #include "data/tdm.h"
 #include "history/historystore.h"
@@ -27,6 +28,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -101,9 +103,45 @@ double timed(const std::function<void()> &work)
     return t.nsecsElapsed() / 1e9;
 }
 
+// Wall and processor seconds (both threads) of a piece of work.
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+
+Cost costOf(const std::function<void()> &work)
+{
+    const std::clock_t c = std::clock();
+    const double wall = timed(work);
+    return {wall, double(std::clock() - c) / CLOCKS_PER_SEC};
+}
+
+// How many times each recording runs: five, or as BENCH_HISTORY_RUNS says
+// (one count for both, or "insurance,bank"; counting one run's instructions
+// is the difference of two counts).
+int runsOf(int kind)
+{
+    const QList<QByteArray> runs = qgetenv("BENCH_HISTORY_RUNS").split(',');
+    if (runs.size() == 2)
+        return runs.at(kind).toInt();
+    return runs.first().isEmpty() ? 5 : runs.first().toInt();
+}
+
+// The best of the runs of a recording, as the commands are timed (the
+// noise of a shared machine only adds): each records the same month again
+// against the same previous month, as the command would.
+Cost bestCost(int runs, const std::function<void()> &work)
+{
+    Cost best{1e9, 1e9};
+    for (int i = 0; i < runs; ++i) {
+        const Cost c = costOf(work);
+        best = {std::min(best.wall, c.wall), std::min(best.cpu, c.cpu)};
+    }
+    return runs > 0 ? best : Cost{};
+}
+
 // The rows the writer takes from each record as it posts it: the same
 // extraction over the written records, in memory.
-double takingRows(const QString &worker, qsizetype &count)
+Cost takingRows(const QString &worker, qsizetype &count)
 {
     QFile file(worker);
     if (!file.open(QIODevice::ReadOnly))
@@ -119,15 +157,27 @@ double takingRows(const QString &worker, qsizetype &count)
     QList<InsuranceRows::Field> fields;
     for (int at = 32; at < headerLength && b.at(at) != 0x0D; at += 32)
         fields.append({b.mid(at, 11).split('\0').first(), uchar(b.at(at + 16))});
-    QList<OutputEmployee> rows;
-    rows.reserve(count32); // as the writer does
-    const double seconds = timed([&] {
+    return bestCost(runsOf(0), [&] {
+        EmployeeRows rows;
+        rows.reserve(count32, 128); // as the writer does
         const InsuranceRows layout(fields);
         for (int r = 0; r < count32; ++r)
-            rows.append(layout.row(b.constData() + headerLength + qsizetype(r) * recordLength));
+            layout.append(b.constData() + headerLength + qsizetype(r) * recordLength, rows);
+        count = rows.size();
     });
-    count = rows.size();
-    return seconds;
+}
+
+// The bank file's rows taken from the payment list's texts, as the transfer does.
+EmployeeRows paymentRows(const QList<OutputEmployee> &paid)
+{
+    EmployeeRows rows;
+    rows.reserve(paid.size(), 96);
+    for (const OutputEmployee &e : paid) {
+        rows.next().text(QStringView(e.national_code).trimmed()).next().text(e.name).next();
+        rows.number(0).next().number(0).next().number(0).next();
+        rows.text(QStringView(e.account).trimmed()).next().number(e.amount).next();
+    }
+    return rows;
 }
 
 int record(TDM &dm, const QString &worker, const QString &bankFile)
@@ -143,43 +193,52 @@ int record(TDM &dm, const QString &worker, const QString &bankFile)
     // The command records the pair with the rows the writer took from its
     // records: they are read here once, untimed, and the writer's taking
     // them is timed on its own.
-    const QList<OutputEmployee> rows = OutputHistory::insuranceEmployees(worker);
+    const EmployeeRows rows = OutputHistory::insuranceEmployees(worker);
     qsizetype taken = 0;
-    const double take = takingRows(worker, taken);
+    const Cost take = takingRows(worker, taken);
     r.ym = header.ym = u"140307"_s;
     history.recordTogether({r, header}, rows);
     r.ym = header.ym = u"140308"_s;
-    QList<RecordOutcome> outcomes;
-    const double store = timed([&] { outcomes = history.recordTogether({r, header}, rows, true); });
-    for (const RecordOutcome &o : outcomes) {
-        if (!o.warning.isEmpty())
-            qFatal("%s", qPrintable(o.warning));
-    }
-    const double insurance = take + store;
-    std::printf("insurance record of %lld employees: %.3f s (the rows taken from the records %.3f s, the pair "
-                "hashed, compared and stored %.3f s)\n",
-                qint64(taken), insurance, take, store);
+    const Cost store = bestCost(runsOf(0), [&] {
+        for (const RecordOutcome &o : history.recordTogether({r, header}, rows, true)) {
+            if (!o.warning.isEmpty())
+                qFatal("%s", qPrintable(o.warning));
+        }
+    });
+    const Cost insurance{take.wall + store.wall, take.cpu + store.cpu};
+    std::printf("insurance record of %lld employees: %.3f s, processor %.3f s (the rows taken from the records "
+                "%.3f s, the pair hashed, compared and stored %.3f s)\n",
+                qint64(taken), insurance.wall, insurance.cpu, take.wall, store.wall);
     std::printf("  of which hashing dskwor00.dbf %.3f s\n", timed([&] { OutputHistory::sha256(worker); }));
 
     QList<OutputEmployee> paid;
-    for (const OutputEmployee &e : rows)
+    for (const OutputEmployee &e : rows.toList())
         paid.append({{}, e.national_code, e.name, 0, 0, 0, u"1234567890123"_s, e.insurable});
     r.kind = outputkind::bank;
     r.path = bankFile;
     r.ym = u"140307"_s;
-    history.record(r, paid);
+    history.record(r, paymentRows(paid));
     r.ym = u"140308"_s;
-    RecordOutcome outcome;
-    const double bank = timed([&] { outcome = history.record(r, paid, true); });
-    std::printf("bank record of %lld employees: %.3f s\n", qint64(paid.size()), bank);
+    const Cost bank = bestCost(runsOf(1), [&] {
+        const RecordOutcome outcome = history.record(r, paymentRows(paid), true);
+        if (!outcome.warning.isEmpty())
+            qFatal("%s", qPrintable(outcome.warning));
+    });
+    std::printf("bank record of %lld employees: %.3f s, processor %.3f s\n", qint64(paid.size()), bank.wall, bank.cpu);
     // Where the time goes.
+    EmployeeRows taking;
+    const double take2 = timed([&] { taking = paymentRows(paid); });
     const double hash = timed([&] { OutputHistory::sha256(bankFile); });
-    const double compare = timed([&] { MonthComparison::of(paid, paid, outputkind::bank, r.ym, r.ym); });
+    const double compare = timed([&] { MonthComparison::of(taking, taking, outputkind::bank, r.ym, r.ym); });
     QByteArray block;
-    const double pack = timed([&] { block = HistoryStore::packRows(paid); });
+    const double pack = timed([&] { block = HistoryStore::packRows(taking); });
     const double unpack = timed([&] { HistoryStore::unpackRows(block); });
-    std::printf("  hash %.3f s, compare %.3f s, pack %.3f s, unpack %.3f s\n", hash, compare, pack, unpack);
-    std::printf("record-seconds\t%.4f\t%.4f\n", insurance, bank);
+    r.written_at = u"2025-01-01T00:00:00Z"_s;
+    r.sha256 = u"ab"_s;
+    const double save = timed([&] { HistoryStore(dm).insertPacked({r}, block); });
+    std::printf("  rows taken %.3f s, hash %.3f s, compare %.3f s, pack %.3f s, unpack %.3f s, stored %.3f s\n", take2,
+                hash, compare, pack, unpack, save);
+    std::printf("record-seconds\t%.4f\t%.4f\t%.4f\t%.4f\n", insurance.wall, bank.wall, insurance.cpu, bank.cpu);
     return 0;
 }
 

@@ -11,16 +11,15 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // "first last", either alone when the other is blank.
-QString fullName(QStringView first, QStringView last)
+void addName(EmployeeRows &rows, QStringView first, QStringView last)
 {
     first = first.trimmed();
     last = last.trimmed();
     if (first.isEmpty() || last.isEmpty())
-        return (first.isEmpty() ? last : first).toString();
-    QString name;
-    name.reserve(first.size() + 1 + last.size());
-    name.append(first).append(u' ').append(last);
-    return name;
+        rows.text(first.isEmpty() ? last : first);
+    else
+        rows.text(first).text(u" ").text(last);
+    rows.next();
 }
 
 } // namespace
@@ -45,15 +44,15 @@ QString BankTransfer::recordFile(const BankSettings &s, const BankRow &bank, con
     r.bank_name = bank.bank_name;
     r.path = QFileInfo(lastFile).absoluteFilePath();
     r.total = list.amt_sum;
-    QList<OutputEmployee> employees;
-    employees.reserve(list.size());
+    // Taken from the list's own texts, value by value: no string is made for a row.
+    EmployeeRows employees;
+    employees.reserve(list.size(), 96);
     for (const PaymentRecord p : list) {
-        OutputEmployee e;
-        e.national_code = p.melli_code().trimmed().toString();
-        e.name = fullName(p.f_name(), p.l_name());
-        e.account = (p.acc_no().trimmed().isEmpty() ? p.kart_no() : p.acc_no()).trimmed().toString();
-        e.amount = p.amt();
-        employees.append(e);
+        employees.next().text(p.melli_code().trimmed()).next(); // no insurance number in a bank file
+        addName(employees, p.f_name(), p.l_name());
+        employees.number(0).next().number(0).next().number(0).next();
+        employees.text((p.acc_no().trimmed().isEmpty() ? p.kart_no() : p.acc_no()).trimmed()).next();
+        employees.number(p.amt()).next();
     }
     const RecordOutcome outcome = OutputHistory(m_dm).record(r, employees, true);
     monthNotes = outcome.comparison.lines();

@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <charconv>
+#include <QtEndian>
+#include <libdeflate.h>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -59,123 +61,56 @@ QList<OutputRecord> readAll(QSqlQuery &q)
     return out;
 }
 
-// Writes a row's values into room made for them beforehand: at most three
-// UTF-8 bytes for each character of a value (a pair takes four for its two),
-// twenty for a number.
-class RowWriter {
-public:
-    explicit RowWriter(char *at) : m_at(at) {}
-    char *end() const { return m_at; }
-    void put(char c) { *m_at++ = c; }
-
-    // A tab or a line break inside a value would split it.
-    void text(const QString &value)
-    {
-        const char16_t *u = reinterpret_cast<const char16_t *>(value.utf16());
-        const char16_t *const end = u + value.size();
-        for (; u < end; ++u) {
-            const char16_t c = *u;
-            if (c == u'\t' || c == u'\n' || c == u'\r') {
-                put(' ');
-            } else if (c < 0x80) {
-                put(char(c));
-            } else if (c < 0x800) {
-                put(char(0xC0 | (c >> 6)));
-                put(char(0x80 | (c & 0x3F)));
-            } else if (QChar::isHighSurrogate(c) && u + 1 < end && QChar::isLowSurrogate(u[1])) {
-                const char32_t cp = QChar::surrogateToUcs4(c, u[1]);
-                ++u;
-                put(char(0xF0 | (cp >> 18)));
-                put(char(0x80 | ((cp >> 12) & 0x3F)));
-                put(char(0x80 | ((cp >> 6) & 0x3F)));
-                put(char(0x80 | (cp & 0x3F)));
-            } else if (QChar::isSurrogate(c)) {
-                put('?'); // a lone half of a pair, as Qt's encoder writes it
-            } else {
-                put(char(0xE0 | (c >> 12)));
-                put(char(0x80 | ((c >> 6) & 0x3F)));
-                put(char(0x80 | (c & 0x3F)));
-            }
-        }
-    }
-
-    void number(qint64 value) { m_at = std::to_chars(m_at, m_at + 20, value).ptr; }
-
-private:
-    char *m_at;
-};
-
 } // namespace
 
-// The rows as UTF-8 lines of eight tab-separated values, compressed.
-QByteArray HistoryStore::packRows(const QList<OutputEmployee> &rows)
+// The rows as UTF-8 lines of eight tab-separated values, compressed as
+// qCompress lays it out (the text's length in four bytes, big-endian, then a
+// zlib stream). Lists recorded by every version so far are kept in this form.
+// libdeflate writes and reads the same stream in a fraction of zlib's time:
+// the rows are packed and the last month unpacked while the clerk waits.
+QByteArray HistoryStore::packRows(const EmployeeRows &rows)
 {
-    QByteArray text;
-    qsizetype used = 0;
-    for (const OutputEmployee &e : rows) {
-        const qsizetype room =
-            3 * (e.insurance_no.size() + e.national_code.size() + e.name.size() + e.account.size()) + 4 * 20 + 8;
-        if (text.size() < used + room)
-            text.resize(std::max(2 * text.size(), used + room));
-        RowWriter w(text.data() + used);
-        w.text(e.insurance_no);
-        w.put('\t');
-        w.text(e.national_code);
-        w.put('\t');
-        w.text(e.name);
-        for (const qint64 n : {e.days, e.monthly_wage, e.insurable}) {
-            w.put('\t');
-            w.number(n);
-        }
-        w.put('\t');
-        w.text(e.account);
-        w.put('\t');
-        w.number(e.amount);
-        w.put('\n');
-        used = w.end() - text.constData();
-    }
-    text.truncate(used);
-    return qCompress(text, 1); // the fastest level: the rows are recorded while the clerk waits
+    const QByteArrayView text = rows.lines();
+    if (text.isEmpty())
+        return {};
+    const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
+        libdeflate_alloc_compressor(1), libdeflate_free_compressor);
+    if (!compressor)
+        return qCompress(reinterpret_cast<const uchar *>(text.data()), text.size(), 1);
+    const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size_t(text.size()));
+    QByteArray block(qsizetype(4 + bound), Qt::Uninitialized);
+    qToBigEndian(quint32(text.size()), block.data());
+    const size_t n =
+        libdeflate_zlib_compress(compressor.get(), text.data(), size_t(text.size()), block.data() + 4, bound);
+    if (n == 0)
+        return qCompress(reinterpret_cast<const uchar *>(text.data()), text.size(), 1);
+    block.truncate(qsizetype(4 + n));
+    return block;
 }
 
-QList<OutputEmployee> HistoryStore::unpackRows(const QByteArray &block)
+// A block libdeflate cannot unpack to the length it gives goes through
+// qUncompress, which reads what it can; a damaged block compares as if absent.
+EmployeeRows HistoryStore::unpackRows(const QByteArray &block)
 {
-    QList<OutputEmployee> out;
-    const QByteArray text = qUncompress(block);
-    out.reserve(text.count('\n'));
-    QByteArrayView rest(text);
-    QByteArrayView f[8];
-    while (!rest.isEmpty()) {
-        qsizetype end = rest.indexOf('\n');
-        if (end < 0)
-            end = rest.size();
-        const QByteArrayView line = rest.first(end);
-        rest = rest.sliced(std::min(end + 1, rest.size()));
-        int n = 0;
-        for (qsizetype from = 0; n < 8;) {
-            const qsizetype tab = line.indexOf('\t', from);
-            f[n++] = line.sliced(from, (tab < 0 ? line.size() : tab) - from);
-            if (tab < 0)
-                break;
-            from = tab + 1;
-            if (n == 8) {
-                n = 9; // more values than a line holds
-                break;
-            }
-        }
-        if (n != 8)
-            continue; // a damaged line compares as if absent
-        out.append({QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]), f[3].toLongLong(),
-                    f[4].toLongLong(), f[5].toLongLong(), QString::fromUtf8(f[6]), f[7].toLongLong()});
+    if (block.size() < 4)
+        return {};
+    const quint32 length = qFromBigEndian<quint32>(block.constData());
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    if (decompressor && length > 0 && length <= (1u << 30)) {
+        QByteArray text(qsizetype(length), Qt::Uninitialized);
+        if (libdeflate_zlib_decompress(decompressor.get(), block.constData() + 4, size_t(block.size() - 4), text.data(),
+                                       length, nullptr) == LIBDEFLATE_SUCCESS)
+            return EmployeeRows::fromText(std::move(text));
     }
-    return out;
+    return EmployeeRows::fromText(qUncompress(block));
 }
 
 HistoryStore::HistoryStore(TDM &dm) : m_dm(dm) {}
 
-qint64 HistoryStore::insert(const OutputRecord &r, const QList<OutputEmployee> &employees) const
+qint64 HistoryStore::insert(const OutputRecord &r, const EmployeeRows &employees) const
 {
-    return insert(QList<OutputRecord>{r}, employees).first();
+    return insertPacked({r}, packRows(employees)).first();
 }
 
 namespace {
@@ -196,11 +131,8 @@ void exec(QSqlQuery &q)
 
 } // namespace
 
-QList<qint64> HistoryStore::insert(const QList<OutputRecord> &records,
-                                   const QList<OutputEmployee> &firstEmployees) const
+QList<qint64> HistoryStore::insertPacked(const QList<OutputRecord> &records, const QByteArray &rows) const
 {
-    // Compressed before the transaction: the database is held only while it is written.
-    const QByteArray rows = firstEmployees.isEmpty() ? QByteArray() : packRows(firstEmployees);
     QList<qint64> ids;
     m_dm.inTransaction([&] {
         QSqlQuery q = prepared(
@@ -277,11 +209,17 @@ std::optional<OutputRecord> HistoryStore::find(qint64 id) const
     return q.next() ? std::optional(recordOf(q)) : std::nullopt;
 }
 
-QList<OutputEmployee> HistoryStore::employees(qint64 historyId) const
+EmployeeRows HistoryStore::rows(qint64 historyId) const
 {
     QSqlQuery q(m_dm.UniConnection1());
+    q.setForwardOnly(true);
     TDM::run(q, u"SELECT rows FROM output_history_rows WHERE history_id = :id"_s, {{u"id"_s, historyId}});
-    return q.next() ? unpackRows(q.value(0).toByteArray()) : QList<OutputEmployee>{};
+    return q.next() ? unpackRows(q.value(0).toByteArray()) : EmployeeRows();
+}
+
+QList<OutputEmployee> HistoryStore::employees(qint64 historyId) const
+{
+    return rows(historyId).toList();
 }
 
 std::optional<OutputRecord> HistoryStore::latest(qint64 siteCode, const QString &kind, const QString &ym,

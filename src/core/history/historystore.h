@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/employeerows.h"
 #include "history/outputrecord.h"
 
 #include <QList>
@@ -13,13 +14,15 @@ public:
     explicit HistoryStore(TDM &dm);
 
     // The record and its employee rows in one transaction; returns its id. Errors: DbError.
-    qint64 insert(const OutputRecord &record, const QList<OutputEmployee> &employees) const;
+    qint64 insert(const OutputRecord &record, const EmployeeRows &employees = {}) const;
     // Files written together (the insurance pair) in one transaction, the
-    // employee rows kept with the first; returns their ids. Errors: DbError.
-    QList<qint64> insert(const QList<OutputRecord> &records, const QList<OutputEmployee> &firstEmployees) const;
+    // employee rows (as packRows gives them, compressed before the database is
+    // held) kept with the first; returns their ids. Errors: DbError.
+    QList<qint64> insertPacked(const QList<OutputRecord> &records, const QByteArray &firstRows) const;
     // In the order they were written (oldest first).
     QList<OutputRecord> records(const OutputFilter &filter = {}) const;
     std::optional<OutputRecord> find(qint64 id) const;
+    EmployeeRows rows(qint64 historyId) const;
     QList<OutputEmployee> employees(qint64 historyId) const;
     // The latest record of that kind for the workshop and month; with `beforeYm`
     // true, the latest of an earlier month instead.
@@ -33,8 +36,8 @@ public:
     static QString listSql(const OutputFilter &filter, QVariantMap &params);
 
     // The employee rows as the one block output_history_rows keeps.
-    static QByteArray packRows(const QList<OutputEmployee> &rows);
-    static QList<OutputEmployee> unpackRows(const QByteArray &block);
+    static QByteArray packRows(const EmployeeRows &rows);
+    static EmployeeRows unpackRows(const QByteArray &block);
 
 private:
     TDM &m_dm;

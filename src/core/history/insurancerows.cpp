@@ -21,7 +21,7 @@ InsuranceRows::InsuranceRows(const QList<Field> &fields)
     }
 }
 
-OutputEmployee InsuranceRows::row(const char *record) const
+void InsuranceRows::append(const char *record, EmployeeRows &rows) const
 {
     // A field's bytes, blanks and NULs trimmed from both ends.
     auto raw = [record](const Place &f) {
@@ -37,34 +37,34 @@ OutputEmployee InsuranceRows::row(const char *record) const
     };
     // A plain decimal is read without Qt's general number parser (the same
     // value, correctly rounded either way); anything else goes through it.
+    // Whole rials as the table mostly holds them, digits with no leading zero
+    // and few enough to be exact, are the number's text as they stand.
     auto whole = [&](const Place &f) {
         const QByteArrayView v = raw(f);
+        const bool digits = std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && !v.isEmpty() && v.size() <= 15 && (v.front() != '0' || v.size() == 1)) {
+            rows.latin1(v).next();
+            return;
+        }
         const bool plain = std::all_of(v.begin(), v.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
         double value = 0;
         if (plain && !v.isEmpty()) {
             const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
-            if (ec == std::errc() && end == v.data() + v.size())
-                return std::llround(value);
+            if (ec == std::errc() && end == v.data() + v.size()) {
+                rows.number(std::llround(value)).next();
+                return;
+            }
         }
-        return std::llround(v.toDouble());
+        rows.number(std::llround(v.toDouble())).next();
     };
-    // Names stay as the file holds them (Iran System text): decoding ten
-    // thousand of them costs more than the list; the notes decode the few they show.
-    auto text = [&](const Place &f) { return QString::fromLatin1(raw(f)); };
-    auto names = [&](const Place &first, const Place &last) {
-        const QByteArrayView a = raw(first), b = raw(last);
-        QString out(a.size() + 1 + b.size(), Qt::Uninitialized);
-        QChar *at = std::transform(a.begin(), a.end(), out.data(), [](char c) { return QLatin1Char(c); });
-        *at++ = nameSeparator;
-        std::transform(b.begin(), b.end(), at, [](char c) { return QLatin1Char(c); });
-        return out;
-    };
-    OutputEmployee e;
-    e.insurance_no = text(m_no);
-    e.national_code = text(m_code);
-    e.name = names(m_first, m_last);
-    e.days = whole(m_days);
-    e.monthly_wage = whole(m_wage);
-    e.insurable = whole(m_insurable);
-    return e;
+    // Names stay as the file holds them (Iran System text, a character for
+    // each byte): decoding ten thousand of them costs more than the list; the
+    // notes decode the few they show.
+    rows.latin1(raw(m_no)).next().latin1(raw(m_code)).next();
+    rows.latin1(raw(m_first)).latin1(QByteArrayView("\x1F", 1)).latin1(raw(m_last)).next();
+    static_assert(nameSeparator == QChar(0x1F));
+    whole(m_days);
+    whole(m_wage);
+    whole(m_insurable);
+    rows.next().number(0).next(); // no account and no amount in an insurance list
 }

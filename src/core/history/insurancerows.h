@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/outputrecord.h"
+#include "history/employeerows.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -20,8 +20,9 @@ public:
     // The table's fields in their order.
     explicit InsuranceRows(const QList<Field> &fields);
 
-    // One record's bytes, deletion flag first, at least recordLength() of them.
-    OutputEmployee row(const char *record) const;
+    // One record's bytes, deletion flag first, at least recordLength() of
+    // them, added to `rows` as the record keeps them.
+    void append(const char *record, EmployeeRows &rows) const;
     int recordLength() const { return m_recordLength; }
 
 private:

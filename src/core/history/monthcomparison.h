@@ -1,5 +1,6 @@
 #pragma once
 
+#include "history/employeerows.h"
 #include "history/outputrecord.h"
 
 #include <QList>
@@ -19,8 +20,8 @@ public:
     };
 
     // `before` of month `oldYm`, `now` of month `newYm`, both of `kind`.
-    static MonthComparison of(const QList<OutputEmployee> &before, const QList<OutputEmployee> &now,
-                              const QString &kind, const QString &oldYm, const QString &newYm);
+    static MonthComparison of(const EmployeeRows &before, const EmployeeRows &now, const QString &kind,
+                              const QString &oldYm, const QString &newYm);
 
     QString oldYm, newYm;
     QList<Group> groups; // only the kinds that have notes

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <cmath>
+#include <future>
 #include <memory>
 #include <openssl/evp.h>
 
@@ -70,83 +71,120 @@ QString finalHex(EVP_MD_CTX *ctx)
 
 // libcrypto's SHA-256 uses the processor's hash instructions where it has
 // them: a large list is hashed in a few milliseconds, several times faster
-// than a plain implementation.
+// than a plain implementation. The file is read in blocks into one buffer
+// rather than mapped: a list just written is in the system's cache, and
+// faulting in each of its pages costs more than copying them.
 QString OutputHistory::sha256(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return {};
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
     if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
         return {};
-    // A file just written is in the system's cache: hashed where it lies.
-    if (const qint64 size = file.size(); size > 0) {
-        if (const uchar *mapped = file.map(0, size)) {
-            if (EVP_DigestUpdate(ctx.get(), mapped, size_t(size)) != 1)
-                return {};
-            return finalHex(ctx.get());
-        }
-    }
-    QByteArray block(1 << 20, Qt::Uninitialized);
+    char block[64 * 1024];
     for (;;) {
-        const qint64 n = file.read(block.data(), block.size());
+        const qint64 n = file.read(block, sizeof block);
         if (n < 0)
             return {};
         if (n == 0)
             break;
-        if (EVP_DigestUpdate(ctx.get(), block.constData(), size_t(n)) != 1)
+        if (EVP_DigestUpdate(ctx.get(), block, size_t(n)) != 1)
             return {};
     }
     return finalHex(ctx.get());
 }
 
-RecordOutcome OutputHistory::record(OutputRecord r, const QList<OutputEmployee> &employees, bool compare)
+RecordOutcome OutputHistory::record(OutputRecord r, const EmployeeRows &employees, bool compare)
 {
     return recordTogether({std::move(r)}, employees, compare).first();
 }
 
-QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, const QList<OutputEmployee> &employees,
+namespace {
+
+// Each file's hash, in order; empty where it could not be read.
+QStringList hashes(const QStringList &paths)
+{
+    QStringList out;
+    for (const QString &path : paths)
+        out << OutputHistory::sha256(path);
+    return out;
+}
+
+} // namespace
+
+std::optional<MonthComparison> OutputHistory::compareWithLast(const OutputRecord &r, const EmployeeRows &now) const
+{
+    const HistoryStore store(m_dm);
+    const auto previous = store.latest(r.site_code, r.kind, r.ym, true);
+    if (!previous)
+        return std::nullopt;
+    return MonthComparison::of(store.rows(previous->id), now, r.kind, previous->ym, r.ym);
+}
+
+QList<RecordOutcome> OutputHistory::recordTogether(QList<OutputRecord> records, const EmployeeRows &employees,
                                                    bool compare)
 {
     QList<RecordOutcome> outcomes(records.size());
+    if (records.isEmpty())
+        return outcomes;
     auto failed = [&](qsizetype i, const QString &reason) {
         outcomes[i].warning = notRecorded(records.at(i).path, reason).warning;
     };
-    QList<OutputRecord> ready; // the files that could be read, with their place in `records`
-    QList<qsizetype> places;
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        OutputRecord &r = records[i];
+    QStringList paths;
+    for (OutputRecord &r : records) {
         const QFileInfo info(r.path);
         r.path = info.absoluteFilePath();
         r.size = info.size();
-        r.sha256 = sha256(r.path);
+        r.written_at = now;
+        paths << r.path;
+    }
+    // The SQLite connection belongs to this thread: the database is read and
+    // written here while the files are hashed on one thread beside it and
+    // the rows compressed on another, the work that needs no database.
+    std::future<QStringList> hashing = std::async(std::launch::async, hashes, paths);
+    std::future<QByteArray> packing = std::async(std::launch::async, HistoryStore::packRows, std::cref(employees));
+    std::optional<MonthComparison> comparison;
+    QString compareError;
+    try {
+        if (compare)
+            comparison = compareWithLast(records.first(), employees);
+    } catch (const AppError &e) {
+        compareError = e.message();
+    }
+    const QStringList hashed = hashing.get();
+    const QByteArray packed = packing.get();
+
+    QList<OutputRecord> ready; // the files that could be read, with their place in `records`
+    QList<qsizetype> places;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        OutputRecord &r = records[i];
+        r.sha256 = hashed.at(i);
         if (r.sha256.isEmpty()) {
             failed(i, u"فايل "_s + pathForMessage(r.path) + u" خوانده نشد"_s);
             continue;
         }
-        r.written_at = now;
         places.append(i);
     }
     if (places.isEmpty())
         return outcomes;
+    // The employee rows and the comparison belong to the first file.
     const bool withRows = places.first() == 0;
     try {
-        HistoryStore store(m_dm);
+        if (!compareError.isEmpty())
+            throw AppError(compareError);
         if (withRows) {
             OutputRecord &r = records.first();
             r.employees = employees.isEmpty() ? r.employees : int(employees.size());
-            if (compare) {
-                if (const auto previous = store.latest(r.site_code, r.kind, r.ym, true)) {
-                    outcomes.first().comparison =
-                        MonthComparison::of(store.employees(previous->id), employees, r.kind, previous->ym, r.ym);
-                    r.notes += outcomes.first().comparison.count();
-                }
+            if (comparison) {
+                outcomes.first().comparison = *comparison;
+                r.notes += comparison->count();
             }
         }
         for (const qsizetype i : places)
             ready.append(records.at(i));
-        const QList<qint64> ids = store.insert(ready, withRows ? employees : QList<OutputEmployee>{});
+        const QList<qint64> ids = HistoryStore(m_dm).insertPacked(ready, withRows ? packed : QByteArray());
         for (qsizetype k = 0; k < places.size(); ++k)
             outcomes[places.at(k)].id = ids.value(k);
     } catch (const AppError &e) {
@@ -175,7 +213,7 @@ RecordOutcome OutputHistory::recordFile(const QString &kind, const QString &site
     r.path = QFileInfo(path).absoluteFilePath();
     r.employees = employees;
     r.total = total;
-    return record(r, {});
+    return record(r);
 }
 
 std::optional<MonthComparison> OutputHistory::compare(qint64 siteCode, const QString &kind, const QString &ym,
@@ -189,7 +227,7 @@ std::optional<MonthComparison> OutputHistory::compare(qint64 siteCode, const QSt
         withYm.isEmpty() ? store.latest(siteCode, kind, ym, true) : store.latest(siteCode, kind, withYm);
     if (!before)
         return std::nullopt;
-    return MonthComparison::of(store.employees(before->id), store.employees(now->id), kind, before->ym, now->ym);
+    return MonthComparison::of(store.rows(before->id), store.rows(now->id), kind, before->ym, now->ym);
 }
 
 QList<VerifyResult> OutputHistory::verify(const OutputFilter &filter) const
@@ -224,7 +262,7 @@ QList<VerifyResult> OutputHistory::verify(const OutputFilter &filter) const
 
 // The table is read straight from its bytes: the dBase layer's field-by-name
 // reads cost more than the list itself, and only seven fields are wanted.
-QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPath)
+EmployeeRows OutputHistory::insuranceEmployees(const QString &workerPath)
 {
     QFile file(workerPath);
     if (!file.open(QIODevice::ReadOnly))
@@ -255,8 +293,8 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
     }
     const InsuranceRows rows(fields);
     const qint64 recordLength = number(10, 2);
-    QList<OutputEmployee> out;
-    out.reserve(int(count));
+    EmployeeRows out;
+    out.reserve(count, 96);
     const char *data = b.constData();
     for (qint64 r = 0; r < count; ++r) {
         const qint64 at = headerLength + r * recordLength;
@@ -264,7 +302,7 @@ QList<OutputEmployee> OutputHistory::insuranceEmployees(const QString &workerPat
             break;
         if (data[at] == '*')
             continue;
-        out.append(rows.row(data + at));
+        rows.append(data + at, out);
     }
     return out;
 }

@@ -36,11 +36,11 @@ public:
     // record: a failure to record is the outcome's warning, nothing is thrown.
     // With `compare`, the rows are compared with the last recorded month of the
     // same kind before this one, and the notes are counted in the record.
-    RecordOutcome record(OutputRecord record, const QList<OutputEmployee> &employees, bool compare = false);
+    RecordOutcome record(OutputRecord record, const EmployeeRows &employees = {}, bool compare = false);
     // Files put in place together (the insurance pair) recorded as record()
     // does, in one transaction: the employee rows and the comparison belong
     // to the first. One outcome per file, in their order.
-    QList<RecordOutcome> recordTogether(QList<OutputRecord> records, const QList<OutputEmployee> &employees,
+    QList<RecordOutcome> recordTogether(QList<OutputRecord> records, const EmployeeRows &employees,
                                         bool compare = false);
     // A printed or exported file of one workshop or several ("2,5"), recorded
     // with its count and total, without employee rows.
@@ -63,11 +63,14 @@ public:
 
     // The employee rows of a written dskwor00.dbf, names as the file holds
     // them (Iran System text, see insuranceName). Errors: AppError.
-    static QList<OutputEmployee> insuranceEmployees(const QString &workerPath);
+    static EmployeeRows insuranceEmployees(const QString &workerPath);
     // SHA-256 of a file in lower-case hex; empty when it cannot be read.
     static QString sha256(const QString &path);
 
 private:
+    // `now` against the last recorded month of the same kind before `r`'s. Errors: DbError.
+    std::optional<MonthComparison> compareWithLast(const OutputRecord &r, const EmployeeRows &now) const;
+
     TDM &m_dm;
 };
 

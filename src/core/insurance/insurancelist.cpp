@@ -392,7 +392,7 @@ QString InsuranceList::recordPair(const InsuranceSettings &s)
     header.kind = outputkind::insuranceHeader;
     header.path = lastHeaderPath;
     header.notes = 0;
-    const QList<OutputEmployee> employees = std::exchange(m_writtenRows, {});
+    const EmployeeRows employees = std::exchange(m_writtenRows, {});
     const QList<RecordOutcome> outcomes = OutputHistory(m_dm).recordTogether({worker, header}, employees, true);
     lastResult.monthNotes = outcomes.first().comparison.lines();
     QStringList warnings{outcomes.first().warning, outcomes.last().warning};

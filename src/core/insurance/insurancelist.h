@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/outputrecord.h"
+#include "history/employeerows.h"
 #include "insurance/insurancenotes.h"
 #include "workbook/readingsteps.h"
 
@@ -92,7 +92,7 @@ public:
 
 private:
     TDM &m_dm;
-    QList<OutputEmployee> m_writtenRows; // of the pair just written, until it is recorded
+    EmployeeRows m_writtenRows; // of the pair just written, until it is recorded
 
     InsuranceBox checkMapping(const QList<MappingRow> &mapping) const;
     InsuranceBox checkListNumber(const QString &listno) const;

@@ -161,7 +161,7 @@ struct InsurancePairWriter::Run {
     QStringList unwritten;
     bool rowHasProblem = false;
     std::optional<InsuranceRows> recorded; // what the record keeps of each written record
-    QList<OutputEmployee> rows;
+    EmployeeRows rows;
     std::optional<NoteSources> notes;
     void problem(int row, const FieldPlan &p, const QString &text, const QString &reason);
 };
@@ -280,7 +280,7 @@ void InsurancePairWriter::writeEmployees(const QString &workerPath, const Workbo
     run.notes.emplace(plan, workers, m_fields);
     const int start = s.start_no.toInt();
     const int end = endRow(s, reader, start);
-    run.rows.reserve(std::clamp(end - start + 1, 0, 1 << 16));
+    run.rows.reserve(std::clamp(end - start + 1, 0, 1 << 16), 128);
     progress::stage(u"خواندن رديف هاي اکسل"_s, end - start + 1);
     for (int row = start; row <= end; ++row) {
         progress::step(row - start);
@@ -414,7 +414,7 @@ void InsurancePairWriter::writeEmployee(DbfTable &table, const WorkbookReader &r
     table.post();
     if (anyValue && !run.rowHasProblem) {
         // A list with a problem is never put in place, so it is never recorded.
-        run.rows.append(run.recorded->row(table.recordBytes().data()));
+        run.recorded->append(table.recordBytes().data(), run.rows);
         const Amounts amounts = storedAmounts(table);
         addTotals(amounts, run.totals);
         warnAbout(table, amounts, holders, row, run);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "history/outputrecord.h"
+#include "history/employeerows.h"
 #include "insurance/insurancelist.h"
 
 class TDM;
@@ -28,7 +28,7 @@ public:
     QString workerPath, headerPath;
     InsuranceResult result;
     // The employee rows the record keeps, taken from the records as written.
-    QList<OutputEmployee> employees;
+    EmployeeRows employees;
 
 private:
     struct Site {

@@ -8,6 +8,7 @@
 #include "clirun.h"
 #include "data/schemaupgrade.h"
 #include "history/historystore.h"
+#include "history/insurancerows.h"
 #include "history/monthboard.h"
 #include "history/outputhistory.h"
 #include "insurancefixture.h"
@@ -134,6 +135,9 @@ private slots:
     void boardCells();
     void rowsKeptWhole();
     void rowsAreTheFileAsWritten();
+    void rowsRecordedByEarlierVersions();
+    void insuranceAmounts_data();
+    void insuranceAmounts();
     void upgradeAddsTheRecordOnce();
 };
 
@@ -280,7 +284,8 @@ void TestOutputHistory::comparison()
     QFETCH(QList<OutputEmployee>, before);
     QFETCH(QList<OutputEmployee>, now);
     QFETCH(QStringList, titles);
-    const MonthComparison c = MonthComparison::of(before, now, kind, u"140306"_s, u"140307"_s);
+    const MonthComparison c =
+        MonthComparison::of(EmployeeRows(before), EmployeeRows(now), kind, u"140306"_s, u"140307"_s);
     QCOMPARE(c.groups.size(), titles.size());
     for (int i = 0; i < titles.size(); ++i)
         QVERIFY2(c.groups.at(i).title.startsWith(titles.at(i)), qPrintable(c.groups.at(i).title));
@@ -332,7 +337,7 @@ void TestOutputHistory::boardCells()
 
 // The employee rows come back from the record as they went in: Persian and
 // Iran System names, a character outside the basic plane, large amounts; a tab
-// or line break inside a value becomes a blank.
+// or line break inside a value becomes a blank. A damaged block gives no rows.
 void TestOutputHistory::rowsKeptWhole()
 {
     const QList<OutputEmployee> rows{
@@ -340,13 +345,19 @@ void TestOutputHistory::rowsKeptWhole()
         {{}, u"0087654321"_s, QString::fromLatin1("\x91\xfe\xa4") + nameSeparator + u"b"_s, 0, 0, 0, {}, 0},
         {u"1"_s, {}, u"x\U0001F600y"_s, -1, -2, -3, u"12\t34\n"_s, -4},
     };
-    const QList<OutputEmployee> back = HistoryStore::unpackRows(HistoryStore::packRows(rows));
+    const EmployeeRows packed(rows);
+    const QByteArray block = HistoryStore::packRows(packed);
+    // The block is what qCompress would give: an earlier version reads it too.
+    QCOMPARE(qUncompress(block), packed.lines().toByteArray());
+    const QList<OutputEmployee> back = HistoryStore::unpackRows(block).toList();
     if (!sameRows(back, rows))
         return;
     for (qsizetype i = 0; i < rows.size(); ++i)
         QCOMPARE(back[i].amount, rows[i].amount);
     QCOMPARE(back[0].account, rows[0].account);
     QCOMPARE(back[2].account, u"12 34 "_s);
+    QVERIFY(HistoryStore::unpackRows(block.first(block.size() / 2)).isEmpty());
+    QVERIFY(HistoryStore::unpackRows(QByteArray("\0\0\0\x10garbage")).isEmpty());
 }
 
 // The list's rows are recorded from the records as the writer posts them:
@@ -360,11 +371,99 @@ void TestOutputHistory::rowsAreTheFileAsWritten()
     const auto worker = store.latest(2, outputkind::insurance, u"140308"_s);
     QVERIFY(worker && store.latest(2, outputkind::insuranceHeader, u"140308"_s));
     const QList<OutputEmployee> recorded = store.employees(worker->id);
-    const QList<OutputEmployee> read = OutputHistory::insuranceEmployees(worker->path);
+    const QList<OutputEmployee> read = OutputHistory::insuranceEmployees(worker->path).toList();
     QCOMPARE(recorded.size(), 4);
     if (!sameRows(recorded, read))
         return;
     QVERIFY(recorded[0].name.contains(nameSeparator) && recorded[0].name.size() > 2);
+}
+
+// A month whose rows an earlier version stored (this block, as it lies in an
+// office's payroll.db) is read back whole and compared with a list of today:
+// Iran System names, a row known by its national code typed in Persian
+// digits now, one employee gone and one wage raised by half.
+void TestOutputHistory::rowsRecordedByEarlierVersions()
+{
+    TestFolder folder;
+    folder.connect();
+    HistoryStore store(folder.dm());
+    OutputRecord r;
+    r.site_code = 2;
+    r.kind = outputkind::insurance;
+    r.ym = u"140307"_s;
+    r.path = u"/office/140307/dskwor00.dbf"_s;
+    r.written_at = u"2024-10-01T08:00:00Z"_s;
+    r.sha256 = u"ab"_s;
+    const qint64 earlier = store.insert(r);
+    QSqlQuery q(folder.dm().UniConnection1());
+    TDM::run(
+        q, u"INSERT INTO output_history_rows (history_id, rows) VALUES (:id, :rows)"_s,
+        {{u"id"_s, earlier},
+         {u"rows"_s, QByteArray::fromHex("00000084780133343236313533b7e034303084310f4d3cbc4f3e89d3d890d3d00002100c4"
+                                         "e032e0b733353136323434ece1b3b6fb6dcec0229b480aa83d1406508130d382b388d0d"
+                                         "384da16a6034c83e90c15c00a8a81b84")}});
+    const QList<OutputEmployee> stored{
+        {u"12345678"_s,
+         u"0012345678"_s,
+         QString::fromLatin1("\x91\xfe\x1f"
+                             "b"),
+         31,
+         10000000,
+         10000000,
+         {},
+         0},
+        {u"87654321"_s, {}, u"علي"_s, 31, 8000000, 8000000, {}, 0},
+        {{}, u"0012345670"_s, u"x"_s, 30, 5000000, 5000000, u"1234"_s, 100},
+    };
+    const QList<OutputEmployee> back = store.employees(earlier);
+    if (!sameRows(back, stored))
+        return;
+    QCOMPARE(back.at(2).account, u"1234"_s);
+    QCOMPARE(back.at(2).amount, 100);
+
+    QList<OutputEmployee> now{stored.at(0), stored.at(2)};
+    now[0].monthly_wage = now[0].insurable = 15000000;
+    now[1].national_code = u"\u06F0\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F0"_s;
+    r.ym = u"140308"_s;
+    r.path = u"/office/140308/dskwor00.dbf"_s;
+    store.insert(r, EmployeeRows(now));
+    const auto c = OutputHistory(folder.dm()).compare(2, outputkind::insurance, u"140308"_s);
+    QVERIFY(c);
+    QCOMPARE(c->groups.size(), 2);
+    QVERIFY(c->groups.at(0).title.startsWith(u"کارکنان ماه 1403/07"_s));
+    QVERIFY(c->groups.at(0).first.value(0).startsWith(u"87654321"_s));
+    QVERIFY(c->groups.at(1).title.startsWith(u"تغيير بيش از 30 درصد"_s));
+    const QString raised = c->groups.at(1).first.value(0);
+    QVERIFY2(raised.startsWith(u"12345678 "_s) && raised.endsWith(u" : 10000000 → 15000000"_s), qPrintable(raised));
+}
+
+// An insurance record's amounts as the record keeps them: whole rials, digits
+// kept as they stand, anything else read as a number and rounded.
+void TestOutputHistory::insuranceAmounts_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<qint64>("kept");
+    QTest::newRow("digits") << QByteArray("  150000000") << qint64(150000000);
+    QTest::newRow("zero") << QByteArray("          0") << qint64(0);
+    QTest::newRow("leading zeros") << QByteArray("00000000031") << qint64(31);
+    QTest::newRow("fraction rounded") << QByteArray("12345678.50") << qint64(12345679);
+    // Past fifteen digits the value is the one a double holds, as it always was.
+    QTest::newRow("sixteen digits") << QByteArray("9007199254740993") << qint64(9007199254740992);
+    QTest::newRow("blank") << QByteArray("           ") << qint64(0);
+    QTest::newRow("negative") << QByteArray("     -25.40") << qint64(-25);
+}
+
+void TestOutputHistory::insuranceAmounts()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(qint64, kept);
+    const InsuranceRows layout({{"DSW_ID1", 8}, {"DSW_MAH", int(field.size())}});
+    EmployeeRows rows;
+    layout.append(QByteArray(" 12345678" + field).constData(), rows);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.at(0).insurance_no, u"12345678"_s);
+    QCOMPARE(rows.at(0).monthly_wage, kept);
+    QCOMPARE(rows.value(0, EmployeeRows::MonthlyWage), QByteArray::number(kept));
 }
 
 void TestOutputHistory::upgradeAddsTheRecordOnce()
