@@ -139,7 +139,7 @@ QList<qint64> HistoryStore::insertPacked(const QList<OutputRecord> &records, con
             m_dm.UniConnection1(),
             u"INSERT INTO output_history (written_at, site_code, sites, ym, kind, bank_id, bank_name, path, "
             u"size, sha256, employees, insurable, employee_share, employer_share, unemployment, total, notes) "
-            u"VALUES (:at, :site, coalesce(:sites, ''), :ym, :kind, :bank, :bankName, :path, :size, :sha, :employees, "
+            u"VALUES (:at, :site, coalesce(:sites, ''), coalesce(:ym, ''), :kind, :bank, :bankName, :path, :size, :sha, :employees, "
             u":insurable, :employee, :employer, :unemployment, :total, :notes)"_s);
         for (const OutputRecord &r : records) {
             q.bindValue(u":at"_s, r.written_at);

@@ -208,7 +208,7 @@ RecordOutcome OutputHistory::recordFile(const QString &kind, const QString &site
     OutputRecord r;
     r.site_code = codes.isEmpty() ? 0 : codes.first().toLongLong();
     r.sites = codes.size() > 1 ? codes.join(u',') : QString();
-    r.ym = ym.isNull() ? u""_s : ym; // a file of no one month: stored as an empty month, never null
+    r.ym = ym;
     r.kind = kind;
     r.path = QFileInfo(path).absoluteFilePath();
     r.employees = employees;
