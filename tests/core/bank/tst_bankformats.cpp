@@ -16,9 +16,8 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <csignal>
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
+#include "filesizelimit.h"
 #endif
 #include <QTest>
 
@@ -660,15 +659,12 @@ void TestBankFormats::fullDiskNamesTheReason()
     for (int row = 0; row < 500; ++row)
         list.append(employee(QString::number(1000000 + row), 1000 + row, row + 4));
     BankFileWriter writer(folder.dm());
-    rlimit before{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = before;
-    limited.rlim_cur = 4096;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = writer.write(*bankFormat(u"refah"_s), {list, bank(u"refah"_s), u"1"_s, kDate}, path);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldSignal);
+    bool written = false;
+    {
+        const FileSizeLimit limit(4096);
+        QVERIFY(limit.isSet());
+        written = writer.write(*bankFormat(u"refah"_s), {list, bank(u"refah"_s), u"1"_s, kDate}, path);
+    }
     QVERIFY(!written);
     QVERIFY2(dialogs.lastText().startsWith(u"فايل "_s) && dialogs.lastText().contains(u"bank.txt"_s) &&
                  dialogs.lastText().contains(u" نوشته نشد : "_s) && !dialogs.lastText().contains(u"Unknown error"_s),

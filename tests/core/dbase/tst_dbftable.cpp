@@ -1,4 +1,5 @@
 #include "dbase/dbftable.h"
+#include "filesizelimit.h"
 #include "persian/codepage1256.h"
 #include "testfolder.h"
 
@@ -11,9 +12,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -198,27 +196,24 @@ private slots:
         s.openCopy(t);
         const QByteArray tmpl = bytesOf(templatePath(u"dskwor00.dbf"_s));
         const int recordLength = quint8(tmpl.at(10)) | quint8(tmpl.at(11)) << 8;
-        const rlimit limit{rlim_t(tmpl.size() - 1 + fitting * recordLength), RLIM_INFINITY};
-        rlimit before{};
-        ::getrlimit(RLIMIT_FSIZE, &before);
-        const auto previousHandler = ::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
         QString failure;
         bool failedAtClose = false;
-        try {
-            for (int i = 0; i < records; ++i) {
-                t.append();
-                t.setField(u"DSW_ID1"_s, QString::number(i));
-                t.post();
+        {
+            const FileSizeLimit limit(rlim_t(tmpl.size() - 1 + fitting * recordLength));
+            QVERIFY(limit.isSet());
+            try {
+                for (int i = 0; i < records; ++i) {
+                    t.append();
+                    t.setField(u"DSW_ID1"_s, QString::number(i));
+                    t.post();
+                }
+                failedAtClose = true;
+                t.finish();
+            } catch (const AppError &e) {
+                failure = e.message();
             }
-            failedAtClose = true;
-            t.finish();
-        } catch (const AppError &e) {
-            failure = e.message();
+            t.close();
         }
-        t.close();
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        ::signal(SIGXFSZ, previousHandler);
         QVERIFY2(failure.contains(u"ممکن نشد"_s), qPrintable(failure));
         QVERIFY(!failure.contains(u"Unknown error"_s));
         QCOMPARE(failedAtClose, atClose);

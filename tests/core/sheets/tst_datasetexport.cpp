@@ -18,10 +18,10 @@
 #include <QTest>
 
 #ifdef Q_OS_UNIX
+#include "filesizelimit.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -246,20 +246,16 @@ private slots:
                          QVariant(), QString::number(qint64(i) * 40503 % 99991)});
         MemoryDataSet data(fields(), rows);
 
-        rlimit before{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = before;
-        limited.rlim_cur = 16384;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
         QString message;
-        try {
-            ExportDataSet2XLSX(data, name, u"s"_s, std::nullopt, {}, dir.path(), password);
-        } catch (const AppError &e) {
-            message = e.message();
+        {
+            const FileSizeLimit limit(16384);
+            QVERIFY(limit.isSet());
+            try {
+                ExportDataSet2XLSX(data, name, u"s"_s, std::nullopt, {}, dir.path(), password);
+            } catch (const AppError &e) {
+                message = e.message();
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, oldSignal);
 
         QVERIFY2(message.contains(QDir::toNativeSeparators(path)), qPrintable(message));
         QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
